@@ -1,0 +1,38 @@
+// The page's only door to the host: named commands with one object of
+// named arguments, answered through a promise. A failed command rejects with
+// the host's error text itself, never with an Error object.
+
+interface HostMessageHandler {
+  postMessage(message: string): Promise<unknown>;
+}
+
+declare global {
+  interface Window {
+    webkit?: { messageHandlers?: Record<string, HostMessageHandler | undefined> };
+  }
+}
+
+const HANDLER_NAME = "quillview";
+
+type HostReply = { ok: unknown } | { error: string };
+
+function handler(): HostMessageHandler | undefined {
+  return window.webkit?.messageHandlers?.[HANDLER_NAME];
+}
+
+export function invoke<T>(command: string, args: Record<string, unknown> = {}): Promise<T> {
+  const target = handler();
+  if (!target) return Promise.reject(`the host is not reachable (command ${command})`);
+  return target.postMessage(JSON.stringify({ command, args })).then((raw) => {
+    let reply: HostReply;
+    try {
+      reply = JSON.parse(String(raw)) as HostReply;
+    } catch {
+      throw `malformed answer to ${command}`;
+    }
+    if ("error" in reply) throw reply.error;
+    return reply.ok as T;
+  }, (failure: unknown) => {
+    throw typeof failure === "string" ? failure : String((failure as Error)?.message ?? failure);
+  });
+}

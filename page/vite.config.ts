@@ -1,0 +1,21 @@
+import { defineConfig } from "vite";
+
+export default defineConfig({
+  // The host serves the page from its own origin; absolute asset paths keep
+  // every document path (including fallbacks) pointing at the same files.
+  base: "/",
+  esbuild: { jsx: "automatic" },
+  server: { port: 1420, strictPort: true },
+  build: {
+    outDir: "dist",
+    emptyOutDir: true,
+    target: "es2022",
+    // One file per chunk keeps the embedded set small and predictable.
+    modulePreload: false,
+    cssCodeSplit: false,
+  },
+  test: {
+    environment: "node",
+    include: ["src/**/*.test.ts", "src/**/*.test.tsx"],
+  },
+});
