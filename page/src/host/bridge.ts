@@ -23,16 +23,19 @@ function handler(): HostMessageHandler | undefined {
 export function invoke<T>(command: string, args: Record<string, unknown> = {}): Promise<T> {
   const target = handler();
   if (!target) return Promise.reject(`the host is not reachable (command ${command})`);
-  return target.postMessage(JSON.stringify({ command, args })).then((raw) => {
-    let reply: HostReply;
-    try {
-      reply = JSON.parse(String(raw)) as HostReply;
-    } catch {
-      throw `malformed answer to ${command}`;
-    }
-    if ("error" in reply) throw reply.error;
-    return reply.ok as T;
-  }, (failure: unknown) => {
-    throw typeof failure === "string" ? failure : String((failure as Error)?.message ?? failure);
-  });
+  return target.postMessage(JSON.stringify({ command, args })).then(
+    (raw) => {
+      let reply: HostReply;
+      try {
+        reply = JSON.parse(String(raw)) as HostReply;
+      } catch {
+        throw `malformed answer to ${command}`;
+      }
+      if ("error" in reply) throw reply.error;
+      return reply.ok as T;
+    },
+    (failure: unknown) => {
+      throw typeof failure === "string" ? failure : String((failure as Error)?.message ?? failure);
+    },
+  );
 }

@@ -8,6 +8,7 @@ declare global {
 }
 
 export function pathSeparator(): string {
-  const separator = typeof window === "undefined" ? undefined : window.__QUILLVIEW_HOST__?.separator;
+  const separator =
+    typeof window === "undefined" ? undefined : window.__QUILLVIEW_HOST__?.separator;
   return separator && separator.length === 1 ? separator : "/";
 }
