@@ -1,12 +1,10 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
-
-function Placeholder() {
-  return <div className="app">quillview</div>;
-}
+import { ReaderApp } from "./ReaderApp";
+import "./styles/app.css";
 
 createRoot(document.getElementById("root")!).render(
   <StrictMode>
-    <Placeholder />
+    <ReaderApp />
   </StrictMode>,
 );

@@ -1,0 +1,103 @@
+import { useCallback, useEffect, useMemo, useRef, useState, type RefObject } from "react";
+import {
+  displayPosition,
+  findMatches,
+  lowerText,
+  matchScrollOffset,
+  nextIndex,
+  previousIndex,
+} from "../logic/search";
+import { scrollContentTo } from "./scrollContent";
+import { useWindowKeydown } from "./useWindowKeydown";
+
+const FOCUS_DELAY_MS = 50;
+
+function isFindShortcut(event: KeyboardEvent): boolean {
+  // With Shift held the key value is "F", which deliberately does not count.
+  return (event.ctrlKey || event.metaKey) && event.key === "f";
+}
+
+export function useFind(activeText: string, content: RefObject<HTMLElement>) {
+  const [searchOpen, setSearchOpen] = useState(false);
+  const [searchQuery, setSearchQuery] = useState("");
+  const [searchIndex, setSearchIndex] = useState(0);
+  const inputRef = useRef<HTMLInputElement>(null);
+  const focusTimer = useRef<ReturnType<typeof setTimeout>>();
+
+  // Lower-casing a large document is the costly part, so it is redone per document only,
+  // not per keystroke.
+  const loweredText = useMemo(() => lowerText(activeText), [activeText]);
+  const searchMatches = useMemo(
+    () => findMatches(loweredText, searchQuery),
+    [loweredText, searchQuery],
+  );
+  const count = searchMatches.length;
+
+  const goToMatch = (index: number) => {
+    setSearchIndex(index);
+    const offset = searchMatches[index];
+    if (offset !== undefined && activeText !== "") {
+      scrollContentTo(content, matchScrollOffset(activeText, offset));
+    }
+  };
+  const stepNext = () => {
+    if (count > 0) goToMatch(nextIndex(searchIndex, count));
+  };
+  const stepPrevious = () => {
+    if (count > 0) goToMatch(previousIndex(searchIndex, count));
+  };
+
+  const changeQuery = useCallback((query: string) => {
+    setSearchQuery(query);
+    setSearchIndex(0);
+  }, []);
+
+  const closeFind = useCallback(() => {
+    setSearchOpen(false);
+    setSearchQuery("");
+    setSearchIndex(0);
+  }, []);
+
+  const openFind = () => {
+    setSearchOpen(true);
+    // The input exists only after the bar is drawn; the timer focuses whichever input is
+    // there when it fires.
+    focusTimer.current = setTimeout(() => {
+      inputRef.current?.focus();
+      inputRef.current?.select();
+    }, FOCUS_DELAY_MS);
+  };
+
+  useEffect(() => () => clearTimeout(focusTimer.current), []);
+
+  useWindowKeydown((event) => {
+    if (isFindShortcut(event)) {
+      event.preventDefault();
+      openFind();
+      return;
+    }
+    if (!searchOpen) return;
+    if (event.key === "Escape") {
+      closeFind();
+      return;
+    }
+    // In the input the same press is already handled there; stepping twice would skip a match.
+    if (event.key !== "Enter" || searchQuery === "" || event.target === inputRef.current) return;
+    // Enter on a focused button or link steps instead of pressing it.
+    event.preventDefault();
+    if (event.shiftKey) stepPrevious();
+    else stepNext();
+  });
+
+  return {
+    searchOpen,
+    searchQuery,
+    position: displayPosition(searchIndex, count),
+    count,
+    inputRef,
+    changeQuery,
+    closeFind,
+    stepNext,
+    stepPrevious,
+  };
+}
