@@ -1,10 +1,9 @@
-import { defineConfig } from "vite";
+import { defineConfig } from "vitest/config";
 
 export default defineConfig({
   // The host serves the page from its own origin; absolute asset paths keep
   // every document path (including fallbacks) pointing at the same files.
   base: "/",
-  esbuild: { jsx: "automatic" },
   server: { port: 1420, strictPort: true },
   build: {
     outDir: "dist",
