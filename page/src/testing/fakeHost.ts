@@ -1,0 +1,79 @@
+import { vi } from "vitest";
+import { invoke } from "../host/bridge";
+import { open } from "../host/dialog";
+import type { OpenDialogOptions } from "../host/dialog";
+
+// A scripted stand-in for the host behind the bridge and the dialog service. Test files mock
+// "../host/bridge" and "../host/dialog" with bare vi.fn() and then install this on them.
+
+interface HeldRead {
+  path: string;
+  resolve: (content: string) => void;
+  reject: (error: string) => void;
+}
+
+export interface FakeHost {
+  files: Map<string, string>;
+  folders: Map<string, string[]>;
+  samplePath: string | null;
+  /** Answers of the dialog service, taken in order; null stands for a cancelled dialog. */
+  dialogAnswers: (string | null)[];
+  /** While true, reads wait in `heldReads` until a test answers them. */
+  holdReads: boolean;
+  heldReads: HeldRead[];
+  /** Every call of a host command, in order of arrival. */
+  calls: { command: string; args: Record<string, unknown> }[];
+  dialogOptions: OpenDialogOptions[];
+  readsOf(path: string): number;
+}
+
+export function installFakeHost(): FakeHost {
+  const host: FakeHost = {
+    files: new Map(),
+    folders: new Map(),
+    samplePath: null,
+    dialogAnswers: [],
+    holdReads: false,
+    heldReads: [],
+    calls: [],
+    dialogOptions: [],
+    readsOf: (path) =>
+      host.calls.filter((call) => call.command === "read_md_file" && call.args.path === path)
+        .length,
+  };
+
+  vi.mocked(invoke).mockImplementation(((command: string, args: Record<string, unknown> = {}) => {
+    host.calls.push({ command, args });
+    switch (command) {
+      case "read_md_file": {
+        const path = String(args.path);
+        if (host.holdReads) {
+          return new Promise((resolve, reject) => host.heldReads.push({ path, resolve, reject }));
+        }
+        const content = host.files.get(path);
+        return content === undefined
+          ? Promise.reject("No such file or directory (os error 2)")
+          : Promise.resolve(content);
+      }
+      case "get_file_list": {
+        const listing = host.folders.get(String(args.path));
+        return listing ? Promise.resolve(listing) : Promise.reject("Not a directory (os error 20)");
+      }
+      case "get_sample_path":
+        return host.samplePath === null
+          ? Promise.reject("the welcome document is missing")
+          : Promise.resolve(host.samplePath);
+      case "exit_app":
+        return Promise.resolve(null);
+      default:
+        return Promise.reject(`unknown command ${command}`);
+    }
+  }) as typeof invoke);
+
+  vi.mocked(open).mockImplementation((options) => {
+    host.dialogOptions.push(options);
+    return Promise.resolve(host.dialogAnswers.shift() ?? null);
+  });
+
+  return host;
+}
