@@ -1,0 +1,72 @@
+// Drives GTK's file chooser with X keyboard input: the dialog is a native
+// window outside the web view, so WebDriver cannot reach it.
+
+import { execFile } from "node:child_process";
+import { promisify } from "node:util";
+import { sleep, waitFor } from "./wait.mjs";
+
+const run = promisify(execFile);
+
+export const FILE_DIALOG_TITLE = /^(Open File|Open Files|Open)$/;
+export const FOLDER_DIALOG_TITLE = /^(Select Folder|Open Folder|Choose Folder|Select a Folder)$/;
+
+async function xdotool(args, env) {
+  const { stdout } = await run("xdotool", args, { env, timeout: 10_000 });
+  return stdout.trim();
+}
+
+// Visible windows whose title matches; an empty list while none is shown.
+export async function findWindows(title, env = process.env) {
+  try {
+    const ids = await xdotool(["search", "--onlyvisible", "--name", title.source], env);
+    return ids.split("\n").filter(Boolean);
+  } catch (error) {
+    if (error.code === 1) return []; // xdotool's answer when nothing matches
+    throw error;
+  }
+}
+
+export function waitForWindow(title, { env = process.env, timeout = 15_000 } = {}) {
+  return waitFor(async () => (await findWindows(title, env))[0], {
+    timeout,
+    interval: 200,
+    message: `a window titled ${title}`,
+  });
+}
+
+// Waits for a dialog matching `title`, types `target` into its location
+// entry and confirms it. Answers once the dialog has gone.
+export async function chooseInDialog(target, { title = FILE_DIALOG_TITLE, env = process.env, timeout = 15_000 } = {}) {
+  const window = await waitForWindow(title, { env, timeout });
+  await xdotool(["windowfocus", "--sync", window], env);
+  // The chooser builds its widgets after mapping; keys sent earlier are lost.
+  await sleep(300);
+  // The chooser opens on "Recent", where a typed folder is not accepted;
+  // going to the home folder first makes the location entry act normally.
+  await xdotool(["key", "--clearmodifiers", "alt+Home"], env);
+  await sleep(300);
+  await xdotool(["key", "--clearmodifiers", "ctrl+l"], env);
+  await sleep(200);
+  await xdotool(["key", "--clearmodifiers", "ctrl+a"], env);
+  await xdotool(["type", "--clearmodifiers", "--delay", "15", target], env);
+  await sleep(200);
+  await xdotool(["key", "--clearmodifiers", "Return"], env);
+  await waitForDialogToClose(title, env, timeout, target);
+}
+
+async function waitForDialogToClose(title, env, timeout, target) {
+  await waitFor(async () => (await findWindows(title, env)).length === 0, {
+    timeout,
+    interval: 200,
+    message: `the dialog ${title} to close after choosing ${target}`,
+  });
+}
+
+// Waits for a dialog matching `title` and dismisses it with Escape.
+export async function cancelDialog({ title = FILE_DIALOG_TITLE, env = process.env, timeout = 15_000 } = {}) {
+  const window = await waitForWindow(title, { env, timeout });
+  await xdotool(["windowfocus", "--sync", window], env);
+  await sleep(300);
+  await xdotool(["key", "--clearmodifiers", "Escape"], env);
+  await waitForDialogToClose(title, env, timeout, "nothing");
+}

@@ -1,0 +1,65 @@
+// A throw-away user for one program run: its own home, XDG folders and a
+// copy of the program, so the web-view profile, the welcome file and any
+// opened address stay inside a temporary folder.
+
+import { chmodSync, copyFileSync, mkdirSync, mkdtempSync, realpathSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
+
+export function programBinary() {
+  const binary = process.env.QUILLVIEW_BINARY;
+  if (!binary) throw new Error("QUILLVIEW_BINARY must name the built quillview program");
+  return path.resolve(binary);
+}
+
+// Environment variables of the caller that would let the program reach the
+// real user's files or a compositor other than the test display.
+const HIDDEN_VARIABLES = ["WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP", "XDG_STATE_HOME"];
+
+export function makeHome({ binary = programBinary(), prefix = "quillview-e2e-" } = {}) {
+  // Canonical from the start: the program reports its own folder resolved.
+  const root = realpathSync(mkdtempSync(path.join(tmpdir(), prefix)));
+  const dirs = {
+    root,
+    home: path.join(root, "home"),
+    dataHome: path.join(root, "data"),
+    configHome: path.join(root, "config"),
+    cacheHome: path.join(root, "cache"),
+    stateHome: path.join(root, "state"),
+    runtimeDir: path.join(root, "runtime"),
+    binDir: path.join(root, "bin"),
+    docs: path.join(root, "docs"),
+  };
+  for (const dir of Object.values(dirs)) mkdirSync(dir, { recursive: true });
+  chmodSync(dirs.runtimeDir, 0o700);
+
+  // null: a home for the harness's own checks, without the program.
+  const copy = path.join(dirs.binDir, "quillview");
+  if (binary !== null) {
+    copyFileSync(binary, copy);
+    chmodSync(copy, 0o755);
+  }
+
+  const env = { ...process.env };
+  for (const name of HIDDEN_VARIABLES) delete env[name];
+  Object.assign(env, {
+    HOME: dirs.home,
+    XDG_DATA_HOME: dirs.dataHome,
+    XDG_CONFIG_HOME: dirs.configHome,
+    XDG_CACHE_HOME: dirs.cacheHome,
+    XDG_STATE_HOME: dirs.stateHome,
+    XDG_RUNTIME_DIR: dirs.runtimeDir,
+    GDK_BACKEND: "x11",
+    GTK_USE_PORTAL: "0",
+  });
+
+  return {
+    ...dirs,
+    binary: copy,
+    welcomeFile: path.join(dirs.binDir, "SELAMAT_DATANG.md"),
+    env,
+    remove() {
+      rmSync(root, { recursive: true, force: true });
+    },
+  };
+}
