@@ -1,0 +1,86 @@
+#include "platform/gtk/page_scheme.h"
+
+#include <gio/gio.h>
+#include <libsoup/soup.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/page_files.h"
+#include "platform/gtk/page_address.h"
+
+namespace quillview {
+
+namespace {
+
+void fail_request(WebKitURISchemeRequest* request, const char* message) {
+  GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, message);
+  webkit_uri_scheme_request_finish_error(request, error);
+  g_error_free(error);
+}
+
+GInputStream* stream_owning(std::string bytes) {
+  auto* owned = new std::string(std::move(bytes));
+  GBytes* data = g_bytes_new_with_free_func(
+      owned->data(), owned->size(), [](gpointer text) { delete static_cast<std::string*>(text); }, owned);
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(data);
+  g_bytes_unref(data);
+  return stream;
+}
+
+void answer_with(WebKitURISchemeRequest* request, std::string bytes, std::string_view content_type) {
+  const std::string type(content_type);
+  const auto length = static_cast<gint64>(bytes.size());
+  GInputStream* stream = stream_owning(std::move(bytes));
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, length);
+  g_object_unref(stream);
+  webkit_uri_scheme_response_set_status(response, 200, "OK");
+  webkit_uri_scheme_response_set_content_type(response, type.c_str());
+  // fetch() reads the type from the headers only, not from the response's
+  // content type, so both carry it.
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Type", type.c_str());
+  webkit_uri_scheme_response_set_http_headers(response, headers);
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+}
+
+bool is_page_host(const char* address) {
+  GUri* uri = g_uri_parse(address, G_URI_FLAGS_ENCODED, nullptr);
+  if (uri == nullptr) return false;
+  const char* host = g_uri_get_host(uri);
+  const bool page_host = host != nullptr && std::string_view(host) == kPageHost;
+  g_uri_unref(uri);
+  return page_host;
+}
+
+void serve_page_file(WebKitURISchemeRequest* request, gpointer) {
+  if (!is_page_host(webkit_uri_scheme_request_get_uri(request))) {
+    fail_request(request, "nothing is served at this address");
+    return;
+  }
+  const char* path = webkit_uri_scheme_request_get_path(request);
+  const PageFile* file = find_page_file(embedded_page_files(), path != nullptr ? path : "/");
+  if (file == nullptr) {
+    fail_request(request, "the page is missing from this program");
+    return;
+  }
+  std::optional<std::string> bytes = decompress_page_file(*file);
+  if (!bytes) {
+    fail_request(request, "the stored page is damaged");
+    return;
+  }
+  answer_with(request, std::move(*bytes), file->content_type);
+}
+
+}  // namespace
+
+void register_page_scheme(WebKitWebContext* context) {
+  webkit_web_context_register_uri_scheme(context, kPageScheme, serve_page_file, nullptr, nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, kPageScheme);
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kPageScheme);
+}
+
+}  // namespace quillview
