@@ -42,13 +42,15 @@ export function installFakeHost(): FakeHost {
         .length,
   };
 
-  vi.mocked(invoke).mockImplementation(((command: string, args: Record<string, unknown> = {}) => {
+  const answer = (command: string, args: Record<string, unknown> = {}): Promise<unknown> => {
     host.calls.push({ command, args });
     switch (command) {
       case "read_md_file": {
         const path = String(args.path);
         if (host.holdReads) {
-          return new Promise((resolve, reject) => host.heldReads.push({ path, resolve, reject }));
+          return new Promise<string>((resolve, reject) =>
+            host.heldReads.push({ path, resolve, reject }),
+          );
         }
         const content = host.files.get(path);
         return content === undefined
@@ -68,7 +70,8 @@ export function installFakeHost(): FakeHost {
       default:
         return Promise.reject(`unknown command ${command}`);
     }
-  }) as typeof invoke);
+  };
+  vi.mocked(invoke).mockImplementation(answer as typeof invoke);
 
   vi.mocked(open).mockImplementation((options) => {
     host.dialogOptions.push(options);
