@@ -16,7 +16,12 @@ test("the opener stand-in receives every address that GIO hands to the default h
   registerOpenerHandler(home);
   assert.deepEqual(openerLog(home), []);
 
-  const addresses = ["https://example.org/a b?x=1#top", "http://example.org", "mailto:someone@example.org", "tel:12345"];
+  const addresses = [
+    "https://example.org/a b?x=1#top",
+    "http://example.org",
+    "mailto:someone@example.org",
+    "tel:12345",
+  ];
   for (const address of addresses) await run("gio", ["open", address], { env: home.env });
 
   const log = await waitFor(() => openerLog(home).length === addresses.length && openerLog(home), {

@@ -62,7 +62,9 @@ test("a document chosen in the file dialog gets a tab, is recorded, and stays re
   const first = await startApp({ home });
   await waitForActiveDocument(first, WELCOME);
   await first.click(".tab.active .tab-close");
-  await first.waitFor(async () => (await first.$$(".tab")).length === 0, { message: "no tab left" });
+  await first.waitFor(async () => (await first.$$(".tab")).length === 0, {
+    message: "no tab left",
+  });
   await first.waitForText(".empty-state", "Open a .md file to get started");
 
   await first.click(".empty-state .btn-primary");
@@ -81,7 +83,10 @@ test("a document chosen in the file dialog gets a tab, is recorded, and stays re
 
 const ENDINGS = [
   { how: "the WebDriver session is deleted (the window closes)", end: (app) => app.stop() },
-  { how: "the program receives SIGTERM", end: (app) => app.signal("SIGTERM").then(() => app.exitStatus()) },
+  {
+    how: "the program receives SIGTERM",
+    end: (app) => app.signal("SIGTERM").then(() => app.exitStatus()),
+  },
 ];
 
 for (const { how, end } of ENDINGS) {

@@ -6,11 +6,19 @@ import { existsSync, readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { startDriver, stopDriver } from "./driver-process.mjs";
-import { FILE_DIALOG_TITLE, FOLDER_DIALOG_TITLE, cancelDialog, chooseInDialog } from "./file-dialog.mjs";
+import {
+  FILE_DIALOG_TITLE,
+  FOLDER_DIALOG_TITLE,
+  cancelDialog,
+  chooseInDialog,
+} from "./file-dialog.mjs";
 import { waitFor } from "./wait.mjs";
 import { WebDriverSession, keyChord } from "./webdriver.mjs";
 
-const LAUNCHER = path.join(path.dirname(fileURLToPath(import.meta.url)), "launch-recording-exit.sh");
+const LAUNCHER = path.join(
+  path.dirname(fileURLToPath(import.meta.url)),
+  "launch-recording-exit.sh",
+);
 export const PAGE_ORIGIN = "quillview://app";
 
 let runCounter = 0;
@@ -27,7 +35,10 @@ export async function startApp({ home, args = ["--automation"], timeout = 30_000
     });
     const app = new App({ home, driver, session, record });
     await app.waitFor(
-      () => app.execute(`return document.readyState === "complete" && location.href.startsWith("${PAGE_ORIGIN}/")`),
+      () =>
+        app.execute(
+          `return document.readyState === "complete" && location.href.startsWith("${PAGE_ORIGIN}/")`,
+        ),
       { timeout, message: "the page to load" },
     );
     return app;

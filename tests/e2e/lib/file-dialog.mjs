@@ -36,7 +36,10 @@ export function waitForWindow(title, { env = process.env, timeout = 15_000 } = {
 
 // Waits for a dialog matching `title`, types `target` into its location
 // entry and confirms it. Answers once the dialog has gone.
-export async function chooseInDialog(target, { title = FILE_DIALOG_TITLE, env = process.env, timeout = 15_000 } = {}) {
+export async function chooseInDialog(
+  target,
+  { title = FILE_DIALOG_TITLE, env = process.env, timeout = 15_000 } = {},
+) {
   const window = await waitForWindow(title, { env, timeout });
   await xdotool(["windowfocus", "--sync", window], env);
   // The chooser builds its widgets after mapping; keys sent earlier are lost.
@@ -63,7 +66,11 @@ async function waitForDialogToClose(title, env, timeout, target) {
 }
 
 // Waits for a dialog matching `title` and dismisses it with Escape.
-export async function cancelDialog({ title = FILE_DIALOG_TITLE, env = process.env, timeout = 15_000 } = {}) {
+export async function cancelDialog({
+  title = FILE_DIALOG_TITLE,
+  env = process.env,
+  timeout = 15_000,
+} = {}) {
   const window = await waitForWindow(title, { env, timeout });
   await xdotool(["windowfocus", "--sync", window], env);
   await sleep(300);

@@ -36,9 +36,14 @@ export function registerOpenerHandler(home) {
   const defaults = SCHEMES.map((scheme) => `x-scheme-handler/${scheme}=${DESKTOP_ID}`);
   writeFileSync(
     path.join(home.configHome, "mimeapps.list"),
-    ["[Default Applications]", ...defaults, "", "[Added Associations]", ...defaults.map((d) => `${d};`), ""].join(
-      "\n",
-    ),
+    [
+      "[Default Applications]",
+      ...defaults,
+      "",
+      "[Added Associations]",
+      ...defaults.map((d) => `${d};`),
+      "",
+    ].join("\n"),
   );
 }
 

@@ -14,7 +14,12 @@ export function programBinary() {
 
 // Environment variables of the caller that would let the program reach the
 // real user's files or a compositor other than the test display.
-const HIDDEN_VARIABLES = ["WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP", "XDG_STATE_HOME"];
+const HIDDEN_VARIABLES = [
+  "WAYLAND_DISPLAY",
+  "XDG_SESSION_TYPE",
+  "XDG_CURRENT_DESKTOP",
+  "XDG_STATE_HOME",
+];
 
 export function makeHome({ binary = programBinary(), prefix = "quillview-e2e-" } = {}) {
   // Canonical from the start: the program reports its own folder resolved.

@@ -91,11 +91,17 @@ export class WebDriverSession {
   }
 
   attribute(element, name) {
-    return this.command("GET", `/element/${elementId(element)}/attribute/${encodeURIComponent(name)}`);
+    return this.command(
+      "GET",
+      `/element/${elementId(element)}/attribute/${encodeURIComponent(name)}`,
+    );
   }
 
   property(element, name) {
-    return this.command("GET", `/element/${elementId(element)}/property/${encodeURIComponent(name)}`);
+    return this.command(
+      "GET",
+      `/element/${elementId(element)}/property/${encodeURIComponent(name)}`,
+    );
   }
 
   // Runs a function body in the page; `arguments` holds args.
