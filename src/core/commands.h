@@ -1,20 +1,33 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
 namespace quillview {
 
-// Either the command's value or its error text.
+// Either the command's value (index 0) or its error text (index 1). With a
+// text value both alternatives are std::string, so always go by index.
 template <typename T>
 using Outcome = std::variant<T, std::string>;
 
+template <typename T>
+Outcome<T> success(T value) {
+  return Outcome<T>(std::in_place_index<0>, std::move(value));
+}
+
+template <typename T>
+Outcome<T> failure(std::string_view error_text) {
+  return Outcome<T>(std::in_place_index<1>, std::string(error_text));
+}
+
 // The whole file as UTF-8 text, bytes unchanged (a byte-order mark and CR
 // characters stay). Errors: the system's message with " (os error N)",
-// "stream did not contain valid UTF-8", "out of memory", or a refusal of
-// anything that is not a regular file or a directory (FIFOs, sockets,
-// devices), so that no read can block the window.
+// "stream did not contain valid UTF-8", "out of memory". A directory answers
+// the system's "is a directory" error; FIFOs, sockets and devices are refused
+// without reading, so that no read can block the window.
 Outcome<std::string> read_md_file(const std::string& path);
 
 // Full paths of the folder's entries whose lower-cased names end in ".md",

@@ -1,0 +1,174 @@
+#include "dispatch.h"
+
+#include <exception>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "commands.h"
+#include "opener_policy.h"
+#include "welcome.h"
+
+namespace quillview {
+
+namespace {
+
+using nlohmann::json;
+
+// A refusal of the bridge itself: the command's work never starts.
+class Refusal : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct Call {
+  HostServices& host;
+  std::string name;
+  const json& args;
+  ReplyPtr reply;
+};
+
+[[noreturn]] void refuse_argument(const Call& call, std::string_view key, std::string_view problem) {
+  throw Refusal("invalid args `" + std::string(key) + "` for command `" + call.name +
+                "`: " + std::string(problem));
+}
+
+[[noreturn]] void refuse_missing(const Call& call, std::string_view key) {
+  refuse_argument(call, key, "command " + call.name + " missing required key " + std::string(key));
+}
+
+const json& required(const Call& call, const json& object, std::string_view key) {
+  const auto found = object.find(key);
+  if (found == object.end()) refuse_missing(call, key);
+  return *found;
+}
+
+std::string required_text(const Call& call, std::string_view key) {
+  const json& value = required(call, call.args, key);
+  if (!value.is_string()) refuse_argument(call, key, "invalid type: expected a string");
+  return value.get<std::string>();
+}
+
+// Absent and null both mean "not given", as for any optional argument.
+bool optional_flag(const Call& call, const json& options, std::string_view key) {
+  const auto found = options.find(key);
+  if (found == options.end() || found->is_null()) return false;
+  if (!found->is_boolean())
+    refuse_argument(call, "options", "invalid type for `" + std::string(key) + "`: expected a boolean");
+  return found->get<bool>();
+}
+
+FileFilter parse_filter(const Call& call, const json& filter) {
+  if (!filter.is_object()) refuse_argument(call, "options", "invalid type for a filter: expected an object");
+  const auto name = filter.find("name");
+  if (name == filter.end()) refuse_argument(call, "options", "a filter is missing the required key name");
+  if (!name->is_string())
+    refuse_argument(call, "options", "invalid type for a filter's `name`: expected a string");
+  const auto extensions = filter.find("extensions");
+  if (extensions == filter.end())
+    refuse_argument(call, "options", "a filter is missing the required key extensions");
+  if (!extensions->is_array()) {
+    refuse_argument(call, "options", "invalid type for a filter's `extensions`: expected a list of strings");
+  }
+
+  FileFilter parsed{name->get<std::string>(), {}};
+  for (const json& extension : *extensions) {
+    if (!extension.is_string()) {
+      refuse_argument(call, "options",
+                      "invalid type for a filter's `extensions`: expected a list of strings");
+    }
+    parsed.extensions.push_back(extension.get<std::string>());
+  }
+  return parsed;
+}
+
+FileDialogOptions parse_dialog_options(const Call& call) {
+  const json& options = required(call, call.args, "options");
+  if (!options.is_object()) refuse_argument(call, "options", "invalid type: expected an object");
+
+  FileDialogOptions parsed;
+  parsed.multiple = optional_flag(call, options, "multiple");
+  parsed.directory = optional_flag(call, options, "directory");
+  const auto filters = options.find("filters");
+  if (filters != options.end() && !filters->is_null()) {
+    if (!filters->is_array()) refuse_argument(call, "options", "invalid type for `filters`: expected a list");
+    for (const json& filter : *filters) parsed.filters.push_back(parse_filter(call, filter));
+  }
+  return parsed;
+}
+
+void run_read_md_file(const Call& call) {
+  const auto outcome = read_md_file(required_text(call, "path"));
+  if (outcome.index() == 0) {
+    call.reply->resolve(std::get<0>(outcome));
+  } else {
+    call.reply->reject(std::get<1>(outcome));
+  }
+}
+
+void run_get_file_list(const Call& call) {
+  const auto outcome = get_file_list(required_text(call, "path"));
+  if (outcome.index() == 0) {
+    call.reply->resolve(std::get<0>(outcome));
+  } else {
+    call.reply->reject(std::get<1>(outcome));
+  }
+}
+
+void run_get_sample_path(const Call& call) {
+  call.reply->resolve(welcome_file_path(welcome_directory(call.host.executable_directory())));
+}
+
+void run_exit_app(const Call& call) { call.host.exit_app(); }
+
+void run_dialog_open(const Call& call) { call.host.choose_path(parse_dialog_options(call), call.reply); }
+
+void run_opener_open(const Call& call) {
+  const std::string url = required_text(call, "url");
+  if (!is_admitted_address(url)) throw Refusal("the address is not allowed to be opened: " + url);
+  call.host.open_with_system(url, call.reply);
+}
+
+using Command = void (*)(const Call&);
+
+const std::map<std::string, Command, std::less<>>& commands() {
+  static const std::map<std::string, Command, std::less<>> table = {
+      {"read_md_file", run_read_md_file},       {"get_file_list", run_get_file_list},
+      {"get_sample_path", run_get_sample_path}, {"exit_app", run_exit_app},
+      {"dialog_open", run_dialog_open},         {"opener_open", run_opener_open},
+  };
+  return table;
+}
+
+}  // namespace
+
+void dispatch(HostServices& host, std::string_view name, std::string_view args_json, ReplyPtr reply) {
+  try {
+    const auto command = commands().find(name);
+    if (command == commands().end()) {
+      reply->reject("unknown command: " + std::string(name));
+      return;
+    }
+
+    const json args = json::parse(args_json, nullptr, /*allow_exceptions=*/false);
+    if (args.is_discarded()) {
+      reply->reject("invalid args for command `" + std::string(name) + "`: the arguments are not valid JSON");
+      return;
+    }
+    if (!args.is_object()) {
+      reply->reject("invalid args for command `" + std::string(name) +
+                    "`: expected an object of named arguments");
+      return;
+    }
+
+    command->second(Call{host, std::string(name), args, reply});
+  } catch (const std::exception& error) {
+    reply->reject(error.what());
+  } catch (...) {
+    reply->reject("command `" + std::string(name) + "` failed unexpectedly");
+  }
+}
+
+}  // namespace quillview
