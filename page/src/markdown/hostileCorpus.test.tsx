@@ -53,11 +53,16 @@ const ALLOWED_ATTRIBUTES: Record<string, string[]> = {
 const isAllowedAddress = (address: string) =>
   normalizeAddress(address) === address && passesAddressFilter(address);
 
+// Each test renders afresh: rendered documents are unmounted after every test.
 describe.each(corpus)("%s", (_, text) => {
-  const body = renderDocument(text);
-  const elements = [...body.querySelectorAll("*")];
+  const renderAll = () => {
+    const body = renderDocument(text);
+    return { body, elements: [...body.querySelectorAll("*")] };
+  };
 
   test("produces only the view's own elements and attributes", () => {
+    const { elements } = renderAll();
+    expect(elements.length).toBeGreaterThan(0);
     for (const element of elements) {
       const tag = element.tagName.toLowerCase();
       expect(Object.keys(ALLOWED_ATTRIBUTES), element.outerHTML).toContain(tag);
@@ -68,12 +73,14 @@ describe.each(corpus)("%s", (_, text) => {
   });
 
   test("has no event-handler attribute", () => {
+    const { elements } = renderAll();
     for (const element of elements) {
       expect(element.getAttributeNames().filter((name) => name.startsWith("on"))).toEqual([]);
     }
   });
 
   test("every address passes the filter", () => {
+    const { body } = renderAll();
     for (const element of body.querySelectorAll("a, img")) {
       const address = element.getAttribute(element.tagName === "A" ? "href" : "src");
       expect(address).not.toBeNull();
@@ -82,6 +89,7 @@ describe.each(corpus)("%s", (_, text) => {
   });
 
   test("fixed attributes keep their fixed values", () => {
+    const { body } = renderAll();
     for (const input of body.querySelectorAll("input")) {
       expect([input.type, input.disabled]).toEqual(["checkbox", true]);
     }
@@ -95,9 +103,10 @@ describe.each(corpus)("%s", (_, text) => {
 });
 
 describe("the corpus exercises what it should", () => {
-  const rendered = new Map(corpus.map(([name, text]) => [name, renderDocument(text)]));
+  const texts = new Map(corpus);
+  const rendered = (name: string) => renderDocument(texts.get(name)!);
   const addresses = (name: string) =>
-    [...rendered.get(name)!.querySelectorAll("a, img")].map((element) => [
+    [...rendered(name).querySelectorAll("a, img")].map((element) => [
       element.textContent || element.getAttribute("alt"),
       element.getAttribute("href") ?? element.getAttribute("src"),
     ]);
@@ -116,11 +125,9 @@ describe("the corpus exercises what it should", () => {
   });
 
   test("HTML shows as its own source text", () => {
-    expect(rendered.get("script-tags.md")!.textContent).toContain("<script>alert(1)</script>");
-    expect(rendered.get("event-handlers.md")!.textContent).toContain(
-      '<img src="x" onerror="alert(1)">',
-    );
-    expect(rendered.get("svg-and-frames.md")!.textContent).toContain(
+    expect(rendered("script-tags.md").textContent).toContain("<script>alert(1)</script>");
+    expect(rendered("event-handlers.md").textContent).toContain('<img src="x" onerror="alert(1)">');
+    expect(rendered("svg-and-frames.md").textContent).toContain(
       '<iframe src="javascript:alert(5)"></iframe>',
     );
   });
