@@ -172,7 +172,13 @@ describe("code blocks", () => {
     ["alias", "```rs\nfn main() {}\n```", "hljs language-rs", true],
     ["plaintext", "```plaintext\nconst x = 1;\n```", "hljs language-plaintext", false],
     ["no-highlight", "```no-highlight\nconst x = 1;\n```", "hljs language-no-highlight", false],
-    ["no info string", "```\nconst x = 1;\n```", null, false],
+    [
+      "grammar outside the common set",
+      "```haskell\nmain = print 1\n```",
+      "hljs language-haskell",
+      false,
+    ],
+    ["no info string, recognisable content", "```\nconst x = 1;\n```", null, false],
     ["indented", "    const x = 1;\n", null, false],
   ])("%s", (_, text, className, highlighted) => {
     const code = renderDocument(text).querySelector("pre > code");
