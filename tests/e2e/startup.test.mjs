@@ -112,4 +112,5 @@ test("without a display the program ends with status 101 and says why on its err
   assert.equal(run.error, undefined);
   assert.equal(run.status, 101, `stderr: ${run.stderr}`);
   assert.match(run.stderr, /error/i);
+  assert.match(run.stderr, /display/i, "the message names the missing display");
 });

@@ -2,9 +2,19 @@
 // copy of the program, so the web-view profile, the welcome file and any
 // opened address stay inside a temporary folder.
 
-import { chmodSync, copyFileSync, mkdirSync, mkdtempSync, realpathSync, rmSync } from "node:fs";
+import {
+  chmodSync,
+  copyFileSync,
+  mkdirSync,
+  mkdtempSync,
+  readFileSync,
+  readdirSync,
+  realpathSync,
+  rmSync,
+} from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
+import { waitFor } from "./wait.mjs";
 
 export function programBinary() {
   const binary = process.env.QUILLVIEW_BINARY;
@@ -63,8 +73,32 @@ export function makeHome({ binary = programBinary(), prefix = "quillview-e2e-" }
     binary: copy,
     welcomeFile: path.join(dirs.binDir, "SELAMAT_DATANG.md"),
     env,
-    remove() {
-      rmSync(root, { recursive: true, force: true });
+    // Waits for every process started with this home (the web view's
+    // helpers outlive the program by a moment and still write their caches
+    // here), then deletes the folder.
+    async remove() {
+      await waitFor(() => processesUsing(root).length === 0, {
+        timeout: 15_000,
+        message: `the processes using ${root} to end`,
+      }).catch(() => undefined);
+      rmSync(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     },
   };
+}
+
+// Process ids whose environment names `root`: the program, its web-view
+// helpers and anything else launched for this home.
+export function processesUsing(root) {
+  const marker = `HOME=${path.join(root, "home")}\0`;
+  const found = [];
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry) || Number(entry) === process.pid) continue;
+    try {
+      if (readFileSync(`/proc/${entry}/environ`, "latin1").includes(marker))
+        found.push(Number(entry));
+    } catch {
+      // Gone meanwhile, or not ours to read.
+    }
+  }
+  return found;
 }
