@@ -1,0 +1,2 @@
+export const greeting = "héllo";
+console.log(greeting.repeat(40));
