@@ -35,11 +35,13 @@ else()
   set(page_dist_depends ${CMAKE_BINARY_DIR}/page-dist.stamp)
 endif()
 
-# embed_page leaves its output untouched when the text is the same, so an
-# unchanged page costs no recompilation (Ninja then also skips the step).
+# embed_page leaves its source untouched when the text is the same, so an
+# unchanged page costs no recompilation; the stamp records that the step ran,
+# so that it is not repeated on every build.
 add_custom_command(
-  OUTPUT ${QUILLVIEW_PAGE_SOURCE}
+  OUTPUT ${QUILLVIEW_PAGE_SOURCE}.stamp ${QUILLVIEW_PAGE_SOURCE}
   COMMAND embed_page ${page_dist} ${QUILLVIEW_PAGE_SOURCE}
+  COMMAND ${CMAKE_COMMAND} -E touch ${QUILLVIEW_PAGE_SOURCE}.stamp
   DEPENDS embed_page ${page_dist_depends}
   COMMENT "Embedding the page"
   VERBATIM)
@@ -49,8 +51,9 @@ set(QUILLVIEW_ICON_IMAGES
   ${CMAKE_SOURCE_DIR}/icons/128x128.png
   ${CMAKE_SOURCE_DIR}/icons/128x128@2x.png)
 add_custom_command(
-  OUTPUT ${QUILLVIEW_ICON_SOURCE}
+  OUTPUT ${QUILLVIEW_ICON_SOURCE}.stamp ${QUILLVIEW_ICON_SOURCE}
   COMMAND embed_page --icons ${QUILLVIEW_ICON_SOURCE} ${QUILLVIEW_ICON_IMAGES}
+  COMMAND ${CMAKE_COMMAND} -E touch ${QUILLVIEW_ICON_SOURCE}.stamp
   DEPENDS embed_page ${QUILLVIEW_ICON_IMAGES}
   COMMENT "Embedding the window icon"
   VERBATIM)
