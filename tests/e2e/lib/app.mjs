@@ -135,7 +135,7 @@ export class App {
         last = await this.session.text(element);
         return matches(last) ? last : false;
       },
-      { timeout, message: `${css} to show ${expected} (last seen: ${JSON.stringify(last)})` },
+      { timeout, message: () => `${css} to show ${expected} (last seen: ${JSON.stringify(last)})` },
     );
   }
 
