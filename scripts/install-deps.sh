@@ -11,6 +11,8 @@ packages=(
   libgtest-dev googletest
   # tests in the real program
   xvfb xauth dbus dbus-x11 xdotool webkit2gtk-driver at-spi2-core
+  # fonts the welcome document and menus use (emoji)
+  fonts-noto-color-emoji
 )
 
 missing=()
