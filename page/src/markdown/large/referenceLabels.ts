@@ -1,0 +1,59 @@
+import { normalizeIdentifier } from "micromark-util-normalize-identifier";
+
+// Bracketed text that could be a reference label, a footnote label or the
+// label of a definition. Labels hold no unescaped brackets and at most 999
+// characters; a trailing colon marks a possible definition.
+const bracketed = /\[((?:[^[\]\\]|\\[\s\S]){1,999})\](:?)/g;
+
+// Inside block quotes a label that runs over a line end carries the next
+// line's `>` markers in the raw text, while the parser sees the label without
+// them.
+const quotePrefixes = /(\r\n|\r|\n)(?:[ \t]*>)+/g;
+
+export interface LabelCandidates {
+  /** Normalized labels written as `[label]` anywhere. */
+  links: Set<string>;
+  /** Normalized labels written as `[^label]` anywhere. */
+  footnotes: Set<string>;
+  /** The subset of `links` followed by a colon, as a definition's label is. */
+  linkDefinitions: Set<string>;
+  /** The subset of `footnotes` followed by a colon. */
+  footnoteDefinitions: Set<string>;
+}
+
+function normalizedForms(label: string): string[] {
+  const forms = [normalizeIdentifier(label)];
+  if (/[\r\n]/.test(label)) forms.push(normalizeIdentifier(label.replace(quotePrefixes, "$1")));
+  return forms;
+}
+
+/**
+ * Every label the text might use or define, normalized the way the parser
+ * compares them. A superset: brackets in code, in link text or in escapes are
+ * included too, which costs a little work and never changes a result.
+ */
+export function findLabelCandidates(text: string): LabelCandidates {
+  const candidates: LabelCandidates = {
+    links: new Set(),
+    footnotes: new Set(),
+    linkDefinitions: new Set(),
+    footnoteDefinitions: new Set(),
+  };
+  for (const match of text.matchAll(bracketed)) {
+    const raw = match[1];
+    const isDefinition = match[2] === ":";
+    // `[^x]` is a footnote when `x` is a defined footnote and otherwise a
+    // reference to a link definition labelled `^x`.
+    for (const form of normalizedForms(raw)) {
+      candidates.links.add(form);
+      if (isDefinition) candidates.linkDefinitions.add(form);
+    }
+    if (raw.startsWith("^")) {
+      for (const form of normalizedForms(raw.slice(1))) {
+        candidates.footnotes.add(form);
+        if (isDefinition) candidates.footnoteDefinitions.add(form);
+      }
+    }
+  }
+  return candidates;
+}

@@ -1,0 +1,58 @@
+import { describe, expect, it } from "vitest";
+import { findCutPoints, splitIntoPieces } from "./splitIntoPieces";
+
+// Line numbers (1-based) before which a cut is made.
+function cutLines(text: string): number[] {
+  return findCutPoints(text).map((cut) => cut.line);
+}
+
+describe("findCutPoints", () => {
+  it.each([
+    ["paragraphs separated by a blank line", "a\n\nb\n\nc", [3, 5]],
+    ["no blank line: lazy continuation or one paragraph", "> a\nb\n\nc", [4]],
+    ["list items separated by a blank line stay together", "- a\n\n- b\n\n1. c\n\n2) d", []],
+    ["a paragraph after a list ends it", "- a\n\n  more\n\nafter", [5]],
+    ["indented lines never start a piece", "a\n\n    code\n\n\tcode", []],
+    ["fenced code with blank lines", "```js\na\n\nb\n```\n\nafter", [7]],
+    ["tilde fence closed only by a long enough tilde run", "~~~~\n\nx\n~~~\n\ny\n~~~~\n\nz", [9]],
+    ["backtick info string with a backtick is no fence", "``` a`b\n\nc", [3]],
+    ["HTML comment running over blank lines", "<!--\n\nx\n-->\n\ny", [6]],
+    ["comment closed on its own line", "<!-- a -->\n\nb", [3]],
+    ["pre block running over blank lines", "<pre>\n\nx\n</pre>\n\ny", [6]],
+    ["HTML block ending at a blank line", "<div>\n\nx", [3]],
+    ["block quotes separated by a blank line", "> a\n\n> b", [3]],
+    ["definitions and footnotes", "[a]: /u\n\n[^1]: note\n\n    more\n\nx", [3, 7]],
+    ["CR LF line ends", "a\r\n\r\nb\r\rc", [3, 5]],
+  ])("%s", (_name, text, expected) => {
+    expect(cutLines(text)).toEqual(expected);
+  });
+
+  it("gives up when an indented fence may have ended with a list item", () => {
+    // Inside the list item the fence ends with the item; at top level it
+    // would run on. Without parsing the scanner cannot tell, so it stops.
+    const text = "- a\n\n  ```\n  x\n\nafter\n\n```\ncode\n\nnot a cut\n```\n\nz";
+    expect(cutLines(text)).toEqual([]);
+  });
+});
+
+describe("splitIntoPieces", () => {
+  it("covers the whole text, starting pieces at cut points", () => {
+    const text = "# a\n\npara\n\n```\n\n```\n\n- x\n\n- y\n\nend\n";
+    const pieces = splitIntoPieces(text, 1);
+    expect(pieces.map((piece) => piece.text).join("")).toBe(text);
+    expect(pieces.map((piece) => [piece.offset, piece.line])).toEqual([
+      [0, 1],
+      [5, 3],
+      [11, 5],
+      [31, 13],
+    ]);
+  });
+
+  it("merges cut points until a piece reaches the size asked for", () => {
+    const text = Array.from({ length: 100 }, (_, index) => `p${index}`).join("\n\n");
+    const pieces = splitIntoPieces(text, 50);
+    expect(pieces.length).toBeGreaterThan(3);
+    expect(pieces.slice(0, -1).every((piece) => piece.text.length >= 50)).toBe(true);
+    expect(pieces.map((piece) => piece.text).join("")).toBe(text);
+  });
+});
