@@ -43,6 +43,8 @@ export async function startApp({ home, args = ["--automation"], timeout = 30_000
     );
     return app;
   } catch (error) {
+    // The driver leaves a launched program running when it is stopped.
+    await session?.delete().catch(() => undefined);
     await stopDriver(driver);
     error.message += `\n--- driver and program output ---\n${driver.output()}`;
     throw error;
@@ -205,6 +207,10 @@ export class App {
         }
         try {
           return await this.exitStatus();
+        } catch (error) {
+          // A program that does not end on its own would outlive the test.
+          await this.signal("SIGKILL").catch(() => undefined);
+          throw error;
         } finally {
           await stopDriver(this.driver);
         }
