@@ -67,6 +67,13 @@ test("a document chosen in the file dialog gets a tab, is recorded, and stays re
   });
   await first.waitForText(".empty-state", "Open a .md file to get started");
 
+  // A cancelled dialog changes nothing.
+  await first.click(".empty-state .btn-primary");
+  await first.cancelFileDialog();
+  await first.waitForText(".empty-state", "Open a .md file to get started");
+  assert.deepEqual(await first.$$(".tab"), []);
+  assert.deepEqual(await first.recentFiles(), [home.welcomeFile]);
+
   await first.click(".empty-state .btn-primary");
   await first.chooseInFileDialog(document);
   await waitForActiveDocument(first, "catatan uji ü.md");
