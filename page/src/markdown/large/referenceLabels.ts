@@ -42,16 +42,19 @@ export function findLabelCandidates(text: string): LabelCandidates {
   for (const match of text.matchAll(bracketed)) {
     const raw = match[1];
     const isDefinition = match[2] === ":";
-    // `[^x]` is a footnote when `x` is a defined footnote and otherwise a
-    // reference to a link definition labelled `^x`.
+    // `[^x]` refers to footnote `x` when there is one and otherwise to a link
+    // definition labelled `^x`. `[^x]:` defines a footnote, unless the label
+    // holds white space, which footnote labels cannot.
+    const footnoteLike = raw.startsWith("^");
+    const footnoteLabel = footnoteLike && !/[\s]/.test(raw);
     for (const form of normalizedForms(raw)) {
       candidates.links.add(form);
-      if (isDefinition) candidates.linkDefinitions.add(form);
+      if (isDefinition && !footnoteLabel) candidates.linkDefinitions.add(form);
     }
-    if (raw.startsWith("^")) {
+    if (footnoteLike) {
       for (const form of normalizedForms(raw.slice(1))) {
         candidates.footnotes.add(form);
-        if (isDefinition) candidates.footnoteDefinitions.add(form);
+        if (isDefinition && footnoteLabel) candidates.footnoteDefinitions.add(form);
       }
     }
   }

@@ -76,6 +76,7 @@ describe("piecewise rendering matches the whole-text pipeline", () => {
     ["definition inside a block quote", "[q]\n\n> [q]: /quoted\n\nend\n"],
     ["label over two lines in a block quote", "[a b]\n\n> [a\n> b]: /ab\n\nend\n"],
     ["link label that looks like a footnote", "[^x]\n\n[^x]: /link\n"],
+    ["link label with a caret and a space", "[^x y]\n\n[^x y]: /link\n"],
     [
       "footnotes used in several pieces",
       "a[^1] b[^n]\n\nc[^1]\n\n[^n]: N\n\nd[^1][^n][^none]\n\n[^1]: One\n\n    more\n",
