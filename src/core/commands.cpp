@@ -1,10 +1,10 @@
 #include "commands.h"
 
-#include <algorithm>
 #include <new>
 #include <stdexcept>
 
 #include "file_access.h"
+#include "markdown_listing.h"
 #include "unicode_text.h"
 
 namespace quillview {
@@ -14,20 +14,6 @@ namespace {
 constexpr std::string_view kInvalidUtf8 = "stream did not contain valid UTF-8";
 constexpr std::string_view kOutOfMemory = "out of memory";
 constexpr std::string_view kNotRegularFile = "not a regular file: FIFOs, sockets and devices cannot be read";
-constexpr std::string_view kMarkdownSuffix = ".md";
-
-std::string join_path(const std::string& folder, const std::string& name) {
-  if (!folder.empty() && folder.back() == os::kPathSeparator) return folder + name;
-  return folder + os::kPathSeparator + name;
-}
-
-// UTF-8 orders by code point when compared as unsigned bytes; spelling it out
-// keeps that true whatever the signedness of char.
-bool bytewise_less(const std::string& left, const std::string& right) {
-  return std::lexicographical_compare(
-      left.begin(), left.end(), right.begin(), right.end(),
-      [](char a, char b) { return static_cast<unsigned char>(a) < static_cast<unsigned char>(b); });
-}
 
 }  // namespace
 
@@ -44,15 +30,11 @@ Outcome<std::string> read_md_file(const std::string& path) {
 }
 
 Outcome<std::vector<std::string>> get_file_list(const std::string& path) {
-  std::vector<std::string> paths;
-  const int error = os::list_directory(path, [&](const std::string& raw_name) {
-    std::string name = to_utf8_lossy(raw_name);
-    if (to_lower_full(name).ends_with(kMarkdownSuffix)) paths.push_back(join_path(path, name));
-  });
+  std::vector<std::string> raw_names;
+  const int error =
+      os::list_directory(path, [&](const std::string& raw_name) { raw_names.push_back(raw_name); });
   if (error != 0) return failure<std::vector<std::string>>(os::system_error_text(error));
-
-  std::stable_sort(paths.begin(), paths.end(), bytewise_less);
-  return success(std::move(paths));
+  return success(markdown_entry_paths(path, raw_names));
 }
 
 }  // namespace quillview
