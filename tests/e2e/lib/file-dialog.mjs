@@ -53,6 +53,10 @@ export async function chooseInDialog(
   await xdotool(["key", "--clearmodifiers", "ctrl+a"], env);
   await xdotool(["type", "--clearmodifiers", "--delay", "15", target], env);
   await sleep(200);
+  // The entry completes a unique name inline, as selected text after the
+  // cursor (a folder's only subfolder, say); Return would accept it.
+  await xdotool(["key", "--clearmodifiers", "Delete"], env);
+  await sleep(100);
   await xdotool(["key", "--clearmodifiers", "Return"], env);
   await waitForDialogToClose(title, env, timeout, target);
 }
