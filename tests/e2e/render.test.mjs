@@ -181,7 +181,13 @@ test("a document with every construct renders, styles and opens links as specifi
     assert.equal(doc.breaks, 1, "one hard line break");
     assert.equal(doc.orderedStart, "3");
     assert.deepEqual(
-      doc.tasks.map(({ tag, type, disabled, checked, text }) => [tag, type, disabled, checked, text]),
+      doc.tasks.map(({ tag, type, disabled, checked, text }) => [
+        tag,
+        type,
+        disabled,
+        checked,
+        text,
+      ]),
       [
         ["INPUT", "checkbox", true, false, " open task"],
         ["INPUT", "checkbox", true, true, " done task"],
@@ -191,9 +197,24 @@ test("a document with every construct renders, styles and opens links as specifi
 
     assert.deepEqual(doc.headerAlign, ["left", "center", "right", ""]);
     assert.deepEqual(doc.rows, [
-      [["l1", "left"], ["c1", "center"], ["r1", "right"], ["n1", ""]],
-      [["l2", "left"], ["c2", "center"], ["", "right"], ["", ""]],
-      [["l3", "left"], ["c3", "center"], ["r3", "right"], ["n3", ""]],
+      [
+        ["l1", "left"],
+        ["c1", "center"],
+        ["r1", "right"],
+        ["n1", ""],
+      ],
+      [
+        ["l2", "left"],
+        ["c2", "center"],
+        ["", "right"],
+        ["", ""],
+      ],
+      [
+        ["l3", "left"],
+        ["c3", "center"],
+        ["r3", "right"],
+        ["n3", ""],
+      ],
     ]);
 
     assert.deepEqual(
@@ -238,7 +259,10 @@ test("a document with every construct renders, styles and opens links as specifi
     assert.doesNotMatch(doc.bodyText, /Nobody references this one/);
 
     assert.equal(doc.unsafeElements, 0, "no element made from the document's HTML");
-    assert.match(doc.bodyText, /Inline <span style="color: red">tags<\/span> and a <!-- comment -->/);
+    assert.match(
+      doc.bodyText,
+      /Inline <span style="color: red">tags<\/span> and a <!-- comment -->/,
+    );
     assert.match(doc.bodyText, /Entities: & © # A and an escaped \*star\*\./);
   });
 
@@ -328,7 +352,9 @@ test("a document with every construct renders, styles and opens links as specifi
   });
 
   await t.test("the welcome document in the three themes", async () => {
-    await app.click(await app.waitFor(() => tabNamed(app, WELCOME), { message: "the welcome tab" }));
+    await app.click(
+      await app.waitFor(() => tabNamed(app, WELCOME), { message: "the welcome tab" }),
+    );
     await app.waitForText(ACTIVE_TAB_LABEL, (label) => label === WELCOME);
     const folder = path.join(tmpdir(), "quillview-render-screenshots");
     mkdirSync(folder, { recursive: true });
