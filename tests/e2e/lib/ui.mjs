@@ -153,3 +153,14 @@ export function waitForTextContent(app, css, expected, { timeout = 10_000 } = {}
     },
   );
 }
+
+// Types `text` key by key into whatever element has the focus, leaving the
+// caret and selection to the page (element typing would move the caret).
+export async function typeKeys(app, text) {
+  const actions = [...text].flatMap((value) => [
+    { type: "keyDown", value },
+    { type: "keyUp", value },
+  ]);
+  await app.session.performActions([{ type: "key", id: "keyboard", actions }]);
+  await app.session.releaseActions();
+}
