@@ -18,12 +18,12 @@ import {
   waitFor,
 } from "./index.mjs";
 import {
-  chooseFileMenuEntry,
   computedStyle,
   openDocumentThroughDialog,
   openFolderThroughDialog,
   rgb,
 } from "./lib/document-actions.mjs";
+import { chooseMenuEntry } from "./lib/ui.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const ALL_CONSTRUCTS = path.join(here, "fixtures", "all-constructs.md");
@@ -63,7 +63,7 @@ async function linkNamed(app, text) {
 }
 
 async function chooseTheme(app, theme) {
-  await chooseFileMenuEntry(app, theme.entry);
+  await chooseMenuEntry(app, "File", theme.entry);
   await app.waitFor(
     async () => (await app.execute("return document.documentElement.dataset.theme")) === theme.name,
     { message: `data-theme ${theme.name}` },
@@ -364,12 +364,10 @@ test("a document with every construct renders, styles and opens links as specifi
         (await computedStyle(app, "body", "background-color"))["background-color"],
         rgb(theme.bg),
       );
-      await app.click(await tocEntry(app, "1. Heading"));
-      await app.screenshot(path.join(folder, `welcome-${theme.name}-top.png`));
-      await app.click(await tocEntry(app, "5. Tabel"));
-      await app.screenshot(path.join(folder, `welcome-${theme.name}-tables.png`));
-      await app.click(await tocEntry(app, "8. Code Block"));
-      await app.screenshot(path.join(folder, `welcome-${theme.name}-code.png`));
+      for (const [part, css] of SCREENSHOT_PARTS) {
+        await scrollToShow(app, css);
+        await app.screenshot(path.join(folder, `welcome-${theme.name}-${part}.png`));
+      }
     }
     t.diagnostic(`screenshots in ${folder}`);
   });
@@ -383,16 +381,18 @@ async function tabNamed(app, label) {
   return null;
 }
 
-async function tocEntry(app, text) {
-  let seen = [];
-  return app.waitFor(
-    async () => {
-      const entries = await app.$$(".toc-item");
-      seen = await Promise.all(entries.map((entry) => textContent(app, entry)));
-      const index = seen.indexOf(text);
-      return index >= 0 && entries[index];
-    },
-    { message: () => `the contents entry ${text} (seen: ${JSON.stringify(seen)})` },
+// Where the screenshots look: the start, the tables, the code blocks.
+const SCREENSHOT_PARTS = [
+  ["top", ".markdown-body > h1"],
+  ["tables", ".markdown-body > table"],
+  ["code", ".markdown-body > pre"],
+];
+
+// Positions the content for a picture only; what is looked at is the result.
+function scrollToShow(app, css) {
+  return app.execute(
+    `document.querySelector(arguments[0]).scrollIntoView({ block: "start", behavior: "instant" });`,
+    css,
   );
 }
 
@@ -444,11 +444,12 @@ async function fileItemNamed(app, name) {
   );
 }
 
-// Clicks every link of the active document; answers those the driver could
-// not click (hidden or covered), each with its address.
+// Clicks every link of the active document; answers how many it clicked and
+// the addresses of those the driver could not click (hidden or covered).
 async function clickEveryLink(app) {
   const unclickable = [];
-  for (const link of await app.$$(".markdown-body a")) {
+  const links = await app.$$(".markdown-body a");
+  for (const link of links) {
     try {
       await app.click(link);
     } catch (error) {
@@ -456,7 +457,7 @@ async function clickEveryLink(app) {
       unclickable.push(await app.attribute(link, "href"));
     }
   }
-  return unclickable;
+  return { clicked: links.length - unclickable.length, unclickable };
 }
 
 test("hostile documents run nothing, navigate nowhere and open only web and mail addresses", async (t) => {
@@ -481,7 +482,8 @@ test("hostile documents run nothing, navigate nowhere and open only web and mail
       await app.waitForText(ACTIVE_TAB_LABEL, (label) => label === name);
       await app.waitFor(() => app.$(".markdown-body > *"), { message: "the document shown" });
 
-      const unclickable = await clickEveryLink(app);
+      const { clicked, unclickable } = await clickEveryLink(app);
+      t.diagnostic(`${name}: ${clicked} links clicked, ${unclickable.length} not clickable`);
       assert.deepEqual(
         unclickable.filter((href) => href !== ""),
         [],
@@ -509,6 +511,7 @@ test("hostile documents run nothing, navigate nowhere and open only web and mail
 
   await sleep(SETTLE_MS);
   const opened = openerLog(home);
+  t.diagnostic(`opened: ${opened.join(" ")}`);
   assert.ok(opened.length > 0, "the corpus's web links reached the opener");
   for (const address of opened) assert.match(address, /^(https?:\/\/|mailto:)/, address);
 });

@@ -1,33 +1,9 @@
-// Reader actions that several end-to-end files and the render benchmark
-// share: choosing File menu entries with real clicks, opening documents and
-// folders through the native dialogs, and reading computed styles.
+// Reader actions that the render tests and the render benchmark share:
+// opening documents and folders through the File menu and the native
+// dialogs, and reading computed styles.
 
+import { chooseMenuEntry } from "./ui.mjs";
 import { waitFor } from "./wait.mjs";
-
-// Opens the File menu and clicks the entry whose label is `label` exactly.
-export async function chooseFileMenuEntry(app, label) {
-  const trigger = await waitFor(
-    async () => {
-      for (const element of await app.$$(".menu-trigger")) {
-        if ((await app.text(element)) === "File") return element;
-      }
-      return false;
-    },
-    { message: 'the menu trigger "File"' },
-  );
-  await app.click(trigger);
-  const entry = await waitFor(
-    async () => {
-      for (const element of await app.$$(".menu-dropdown .menu-item")) {
-        const first = await app.session.findElements("span", element);
-        if (first[0] && (await app.text(first[0])) === label) return element;
-      }
-      return false;
-    },
-    { message: `the File menu entry ${JSON.stringify(label)}` },
-  );
-  await app.click(entry);
-}
 
 // The label a tab shows for `file`: the part after the last separator.
 function labelOf(file) {
@@ -36,14 +12,14 @@ function labelOf(file) {
 
 // "Open File", the path typed into the native dialog, then the new tab active.
 export async function openDocumentThroughDialog(app, file) {
-  await chooseFileMenuEntry(app, "Open File");
+  await chooseMenuEntry(app, "File", "Open File");
   await app.chooseInFileDialog(file);
   await app.waitForText(".tab.active > span", (text) => text === labelOf(file));
 }
 
 // "Open Folder", the folder typed into the native dialog, then its list shown.
 export async function openFolderThroughDialog(app, folder) {
-  await chooseFileMenuEntry(app, "Open Folder");
+  await chooseMenuEntry(app, "File", "Open Folder");
   await app.chooseInFolderDialog(folder);
   // The label is shown upper-cased by the style sheet; its text is not.
   await waitFor(
