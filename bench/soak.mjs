@@ -1,0 +1,223 @@
+#!/usr/bin/env node
+// Soak run of the real program: opens and closes many documents through the
+// folder list, switching tabs and searching now and then, and prints the
+// memory of the whole process tree (program, web process, network process)
+// along the way. Every step must visibly complete within a timeout, so a
+// window that stops answering ends the run with a failure.
+//
+//   xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- \
+//     node bench/soak.mjs [--steps 1000] [--documents 80] [--seed 1]
+//
+// QUILLVIEW_BINARY names the program (default build/quillview).
+
+import { mkdirSync, writeFileSync } from "node:fs";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { parseArgs } from "node:util";
+import { Key, makeHome, sleep, startApp } from "../tests/e2e/index.mjs";
+import { openFolderThroughDialog } from "../tests/e2e/lib/document-actions.mjs";
+import { generateDocument } from "./generate-document.mjs";
+import { treeMemory } from "./lib/process-tree.mjs";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+process.env.QUILLVIEW_BINARY ??= path.join(here, "..", "build", "quillview");
+
+const { values: options } = parseArgs({
+  options: {
+    steps: { type: "string", default: "1000" },
+    documents: { type: "string", default: "80" },
+    seed: { type: "string", default: "1" },
+  },
+});
+const STEPS = Number(options.steps);
+const DOCUMENTS = Number(options.documents);
+const STEP_TIMEOUT = 15_000;
+const MAX_TABS = 5;
+const SIZES = [2_000, 6_000, 20_000, 60_000, 150_000];
+const QUERIES = ["the", "render", "café", "table", "zzznothing"];
+
+// Seeded, so two runs take the same road.
+function random(seed) {
+  let state = seed >>> 0;
+  return () => {
+    state = (state + 0x6d2b79f5) >>> 0;
+    let t = state;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+}
+
+// --- memory of the process tree --------------------------------------------
+
+// Pss of the program and every process below it, summed by process name.
+function memoryByName(pid) {
+  const { processes, pssKb } = treeMemory(pid);
+  const byName = {};
+  for (const { name, pssKb: kb } of processes) byName[name] = (byName[name] ?? 0) + kb;
+  return { total: pssKb, byName };
+}
+
+const mib = (kib) => `${(kib / 1024).toFixed(1)} MiB`;
+
+function report(label, memory) {
+  const parts = Object.entries(memory.byName)
+    .sort(([, a], [, b]) => b - a)
+    .map(([name, kib]) => `${name} ${mib(kib)}`)
+    .join(", ");
+  console.log(`${label.padEnd(12)} total ${mib(memory.total).padStart(11)}  (${parts})`);
+}
+
+// --- actions, each waiting until its effect shows -------------------------
+
+async function labels(app, css) {
+  return (await app.texts(css)).map((text) => text.replace(/^📝\s*/u, ""));
+}
+
+async function activeLabel(app) {
+  return (await app.$(".tab.active > span")) ? app.text(".tab.active > span") : null;
+}
+
+async function openEntry(app, index, name) {
+  await app.click((await app.$$(".file-item"))[index]);
+  await app.waitFor(async () => (await activeLabel(app)) === name, {
+    timeout: STEP_TIMEOUT,
+    message: `${name} to become the active tab`,
+  });
+}
+
+async function switchTab(app, index) {
+  const name = (await labels(app, ".tab > span"))[index];
+  await app.click((await app.$$(".tab"))[index]);
+  await app.waitFor(async () => (await activeLabel(app)) === name, {
+    timeout: STEP_TIMEOUT,
+    message: `the tab ${name} to become active`,
+  });
+}
+
+async function search(app, query) {
+  await app.keys(Key.Control, "f");
+  await app.element(".search-input", { timeout: STEP_TIMEOUT });
+  await app.type(".search-input", query);
+  await app.keys(Key.Enter);
+  await app.waitForText(".search-status", /^(\d+\/\d+|No results)$/, {
+    timeout: STEP_TIMEOUT,
+  });
+  await app.keys(Key.Escape);
+  await app.waitFor(async () => (await app.$$(".search-bar")).length === 0, {
+    timeout: STEP_TIMEOUT,
+    message: "the find bar to close",
+  });
+}
+
+async function closeTab(app, index) {
+  const before = (await app.$$(".tab")).length;
+  await app.click((await app.$$(".tab-close"))[index]);
+  await app.waitFor(async () => (await app.$$(".tab")).length === before - 1, {
+    timeout: STEP_TIMEOUT,
+    message: "a tab to close",
+  });
+}
+
+async function openFolder(app, folder, count) {
+  await openFolderThroughDialog(app, folder);
+  await app.waitFor(async () => (await app.$$(".file-item")).length === count, {
+    timeout: STEP_TIMEOUT,
+    message: `the folder list to show ${count} documents`,
+  });
+}
+
+// The page cannot ask for a collection itself unless the engine lends it a
+// hook; otherwise the idle pause has to do.
+async function settleMemory(app) {
+  const collected = await app.execute(
+    "if (typeof window.gc === 'function') { window.gc(); return true; } return false;",
+  );
+  await sleep(5_000);
+  return collected;
+}
+
+// --- the run ----------------------------------------------------------------
+
+async function soak() {
+  const next = random(Number(options.seed));
+  const pick = (list) => list[Math.floor(next() * list.length)];
+  const home = makeHome({ prefix: "quillview-soak-" });
+  const folder = path.join(home.docs, "soak");
+  mkdirSync(folder);
+  for (let i = 0; i < DOCUMENTS; i += 1) {
+    const text = generateDocument({ size: pick(SIZES), seed: i + 1 });
+    writeFileSync(path.join(folder, `doc-${String(i).padStart(3, "0")}.md`), text);
+  }
+
+  const app = await startApp({ home });
+  let failed = false;
+  try {
+    await app.waitFor(async () => (await activeLabel(app)) !== null, {
+      timeout: STEP_TIMEOUT,
+      message: "the welcome document",
+    });
+    await openFolder(app, folder, DOCUMENTS);
+    const entries = await labels(app, ".file-item");
+    const pid = await app.pid();
+
+    await settleMemory(app);
+    const start = memoryByName(pid);
+    report("start", start);
+
+    const counts = { open: 0, switch: 0, search: 0, close: 0 };
+    let slowest = 0;
+    for (let step = 1; step <= STEPS; step += 1) {
+      const began = Date.now();
+      const index = Math.floor(next() * entries.length);
+      await openEntry(app, index, entries[index]);
+      counts.open += 1;
+      const tabs = (await app.$$(".tab")).length;
+      if (tabs > 1 && next() < 0.3) {
+        await switchTab(app, Math.floor(next() * tabs));
+        counts.switch += 1;
+      }
+      if (next() < 0.2) {
+        await search(app, pick(QUERIES));
+        counts.search += 1;
+      }
+      while ((await app.$$(".tab")).length > MAX_TABS) {
+        await closeTab(app, Math.floor(next() * MAX_TABS));
+        counts.close += 1;
+      }
+      slowest = Math.max(slowest, Date.now() - began);
+      if (step % 100 === 0) report(`step ${step}`, memoryByName(pid));
+    }
+
+    while ((await app.$$(".tab")).length > 0) {
+      await closeTab(app, 0);
+      counts.close += 1;
+    }
+    await app.waitForText(".empty-state", "Open a .md file to get started");
+    const collected = await settleMemory(app);
+    const end = memoryByName(pid);
+    report("end", end);
+
+    const change = (end.total - start.total) / start.total;
+    console.log(
+      `actions: ${counts.open} opens, ${counts.switch} tab switches, ${counts.search} searches, ` +
+        `${counts.close} closes; slowest step ${slowest} ms; ` +
+        `garbage collection ${collected ? "requested" : "not available, idle pause only"}`,
+    );
+    console.log(
+      `end vs start: ${change >= 0 ? "+" : ""}${(change * 100).toFixed(1)} % — ` +
+        `${Math.abs(change) <= 0.1 ? "within" : "NOT within"} 10 %`,
+    );
+    const status = await app.stop();
+    if (status !== 0) throw new Error(`the program ended with status ${status}`);
+  } catch (error) {
+    failed = true;
+    console.error(`soak failed: ${error.message}`);
+  } finally {
+    await app.stop().catch(() => undefined);
+    await home.remove();
+  }
+  process.exitCode = failed ? 1 : 0;
+}
+
+await soak();
