@@ -11,6 +11,7 @@ packages=(
   libgtest-dev googletest
   # tests in the real program
   xvfb xauth dbus dbus-x11 xdotool webkit2gtk-driver at-spi2-core
+  python3-xlib  # sends the main window a close request in the window tests
   # fonts the welcome document and menus use (emoji)
   fonts-noto-color-emoji
 )
