@@ -9,6 +9,8 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev
   nlohmann-json3-dev libicu-dev libbrotli-dev
   libgtest-dev googletest
+  # fuzzers (libFuzzer with ASan and UBSan)
+  clang libclang-rt-14-dev
   # tests in the real program
   xvfb xauth dbus dbus-x11 xdotool webkit2gtk-driver at-spi2-core
   python3-xlib  # sends the main window a close request in the window tests
