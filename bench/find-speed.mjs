@@ -28,7 +28,11 @@ const WORDS = ["the reader", "render", "cache", "fix", "table", "node"];
 
 function parseArguments(argv) {
   const here = path.dirname(fileURLToPath(import.meta.url));
-  const options = { size: "1MB", keystrokes: 20, binary: path.join(here, "..", "build", "quillview") };
+  const options = {
+    size: "1MB",
+    keystrokes: 20,
+    binary: path.join(here, "..", "build", "quillview"),
+  };
   for (let i = 0; i < argv.length; i += 1) {
     if (argv[i] === "--size") options.size = argv[++i];
     else if (argv[i] === "--keystrokes") options.keystrokes = Number(argv[++i]);
@@ -44,7 +48,11 @@ function expectedStatus(loweredText, query) {
   if (query === "") return null;
   const needle = query.toLowerCase();
   let count = 0;
-  for (let hit = loweredText.indexOf(needle); hit >= 0; hit = loweredText.indexOf(needle, hit + 1)) {
+  for (
+    let hit = loweredText.indexOf(needle);
+    hit >= 0;
+    hit = loweredText.indexOf(needle, hit + 1)
+  ) {
     count += 1;
   }
   return count > 0 ? `1/${count}` : "No results";
@@ -117,9 +125,12 @@ try {
   app = await startApp({ home, timeout: 120_000 });
   await app.element(".markdown-body > *", { timeout: 300_000 });
   await app.keys(Key.Control, "f");
-  await app.waitFor(() => app.execute(`return document.activeElement?.className === "search-input";`), {
-    message: "the find input to take the focus",
-  });
+  await app.waitFor(
+    () => app.execute(`return document.activeElement?.className === "search-input";`),
+    {
+      message: "the find input to take the focus",
+    },
+  );
   await app.execute(PROBE);
 
   const timings = [];
@@ -136,11 +147,20 @@ try {
       continue;
     }
     const entry = await app.waitFor(
-      () => app.execute(`const e = window.__findProbe.entries[${index}]; return e && e.afterFrame !== undefined && e;`),
-      { timeout: 60_000, interval: 20, message: `the status after typing ${JSON.stringify(step.query)}` },
+      () =>
+        app.execute(
+          `const e = window.__findProbe.entries[${index}]; return e && e.afterFrame !== undefined && e;`,
+        ),
+      {
+        timeout: 60_000,
+        interval: 20,
+        message: `the status after typing ${JSON.stringify(step.query)}`,
+      },
     );
     if (entry.status !== step.status) {
-      throw new Error(`after ${JSON.stringify(step.query)} the status was ${entry.status}, not ${step.status}`);
+      throw new Error(
+        `after ${JSON.stringify(step.query)} the status was ${entry.status}, not ${step.status}`,
+      );
     }
     timings.push({
       status: entry.changed - entry.down,
@@ -149,16 +169,25 @@ try {
     });
   }
   const entries = await app.execute("return window.__findProbe.entries.length;");
-  if (entries !== plan.length) throw new Error(`${plan.length} keys sent, ${entries} keydown events seen`);
+  if (entries !== plan.length)
+    throw new Error(`${plan.length} keys sent, ${entries} keydown events seen`);
 
   const row = (label, select) => {
     const values = timings.map(select);
-    return [label, milliseconds(median(values)), milliseconds(Math.min(...values)), milliseconds(Math.max(...values))];
+    return [
+      label,
+      milliseconds(median(values)),
+      milliseconds(Math.min(...values)),
+      milliseconds(Math.max(...values)),
+    ];
   };
   console.log(
     `Find bar in the program, ${options.size} generated document (seed 1), ` +
       `${timings.length} timed keystrokes of ${plan.length} sent; ` +
-      `${os.cpus().length} cores, load average ${os.loadavg().map((value) => value.toFixed(1)).join(" ")}\n`,
+      `${os.cpus().length} cores, load average ${os
+        .loadavg()
+        .map((value) => value.toFixed(1))
+        .join(" ")}\n`,
   );
   console.log(
     formatTable(

@@ -234,21 +234,29 @@ try {
   };
   // Also warms the file cache, so the measured runs start alike.
   const reference = await takeWelcomeFrame(context);
-  if (options.saveFrame) writeFileSync(options.saveFrame, toPortablePixmap(framebuffer.screen, reference));
+  if (options.saveFrame)
+    writeFileSync(options.saveFrame, toPortablePixmap(framebuffer.screen, reference));
 
   const direct = [];
   for (let run = 0; run < options.runs; run += 1) {
     direct.push(await directRun({ ...context, reference }));
-    console.error(`direct run ${run + 1}: welcome shown after ${direct.at(-1).shownMs.toFixed(0)} ms`);
+    console.error(
+      `direct run ${run + 1}: welcome shown after ${direct.at(-1).shownMs.toFixed(0)} ms`,
+    );
   }
   const driven = [];
   for (let run = 0; run < options.runs; run += 1) {
     driven.push(await webDriverRun({ ...context, reference }));
-    console.error(`WebDriver run ${run + 1}: welcome shown after ${driven.at(-1).shownMs.toFixed(0)} ms`);
+    console.error(
+      `WebDriver run ${run + 1}: welcome shown after ${driven.at(-1).shownMs.toFixed(0)} ms`,
+    );
   }
 
   const ms = (values) => median(values).toFixed(0);
-  const load = os.loadavg().map((value) => value.toFixed(1)).join(" ");
+  const load = os
+    .loadavg()
+    .map((value) => value.toFixed(1))
+    .join(" ");
   console.log(
     `QuillView start-up, median of ${options.runs} runs, each with a fresh home; ` +
       `compositing ${options.compositing ? "on" : "off"}; ${os.cpus().length} cores, load average ${load}\n`,
@@ -258,15 +266,31 @@ try {
       ["Measure", "Median"],
       [
         ["direct: start -> welcome shown (ms)", ms(direct.map((run) => run.shownMs))],
-        ["direct: CPU time of all processes until shown (ms)", ms(direct.map((run) => run.atShown.cpuMs))],
+        [
+          "direct: CPU time of all processes until shown (ms)",
+          ms(direct.map((run) => run.atShown.cpuMs)),
+        ],
         ...memoryRows("direct", direct),
         ["WebDriver: process start -> welcome shown (ms)", ms(driven.map((run) => run.shownMs))],
-        ["WebDriver: session request -> welcome shown (ms)", ms(driven.map((run) => run.sessionShownMs))],
-        ["WebDriver: CPU time of all processes until shown (ms)", ms(driven.map((run) => run.atShown.cpuMs))],
-        ["WebDriver: process start -> page navigation start (ms)", ms(driven.map((run) => run.pageStartMs))],
+        [
+          "WebDriver: session request -> welcome shown (ms)",
+          ms(driven.map((run) => run.sessionShownMs)),
+        ],
+        [
+          "WebDriver: CPU time of all processes until shown (ms)",
+          ms(driven.map((run) => run.atShown.cpuMs)),
+        ],
+        [
+          "WebDriver: process start -> page navigation start (ms)",
+          ms(driven.map((run) => run.pageStartMs)),
+        ],
         [
           "WebDriver: navigation start -> first contentful paint (ms)",
-          ms(driven.filter((run) => run.firstContentfulPaintMs !== null).map((run) => run.firstContentfulPaintMs)),
+          ms(
+            driven
+              .filter((run) => run.firstContentfulPaintMs !== null)
+              .map((run) => run.firstContentfulPaintMs),
+          ),
         ],
         ...memoryRows("WebDriver", driven),
       ],
@@ -277,7 +301,10 @@ try {
 } catch (error) {
   // What the screen showed instead of the awaited frame.
   if (error.lastFrame && options.saveFrame) {
-    writeFileSync(`${options.saveFrame}.last.ppm`, toPortablePixmap(framebuffer.screen, error.lastFrame));
+    writeFileSync(
+      `${options.saveFrame}.last.ppm`,
+      toPortablePixmap(framebuffer.screen, error.lastFrame),
+    );
   }
   throw error;
 } finally {

@@ -15,7 +15,17 @@ export async function startFramebufferDisplay() {
   const folder = mkdtempSync(path.join(tmpdir(), "quillview-bench-fb-"));
   const server = spawn(
     "Xvfb",
-    ["-displayfd", "3", "-screen", "0", `${WIDTH}x${HEIGHT}x24`, "-fbdir", folder, "-nolisten", "tcp"],
+    [
+      "-displayfd",
+      "3",
+      "-screen",
+      "0",
+      `${WIDTH}x${HEIGHT}x24`,
+      "-fbdir",
+      folder,
+      "-nolisten",
+      "tcp",
+    ],
     { stdio: ["ignore", "ignore", "pipe", "pipe"] },
   );
   let errors = "";
