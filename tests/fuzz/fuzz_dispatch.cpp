@@ -84,7 +84,18 @@ std::string confined_arguments(std::string_view command, std::string_view args_j
   return args.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
+// Answers travel back to the page as JSON, so they must serialise as they are.
+bool serialises(const json& value) {
+  try {
+    (void)value.dump();
+    return true;
+  } catch (const json::exception&) {
+    return false;
+  }
+}
+
 void check_answer(std::string_view command, const json& value) {
+  FUZZ_REQUIRE(serialises(value));
   if (command == "read_md_file") {
     FUZZ_REQUIRE(value.is_string());
     FUZZ_REQUIRE(quillview::fuzz::is_well_formed_utf8(value.get<std::string>()));
@@ -120,6 +131,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   FUZZ_REQUIRE(reply->resolved.size() + reply->rejected.size() == 1);
   if (!reply->resolved.empty()) check_answer(command, reply->resolved[0]);
+  // Refusals quote the command and its arguments; with a text name they stay text.
+  if (quillview::fuzz::is_well_formed_utf8(command)) {
+    for (const std::string& error : reply->rejected)
+      FUZZ_REQUIRE(quillview::fuzz::is_well_formed_utf8(error));
+  }
   FUZZ_REQUIRE(host.exit_calls == 0 || command == "exit_app");
   FUZZ_REQUIRE(host.dialog_calls == 0 || command == "dialog_open");
   FUZZ_REQUIRE(host.opened.empty() || command == "opener_open");
