@@ -78,9 +78,13 @@ test("a folder chosen in the folder dialog lists its Markdown entries, marked wh
   ]);
 
   // A folder named like a document is listed, but reading it fails quietly.
+  // Answers come in order, so b.md turning active again means e.md's came first.
+  await app.click(".tab:not(.active)");
+  await app.waitForText(".tab.active > span", (text) => text === WELCOME);
   await app.click(await fileItem(app, "e.md"));
   await app.click(await fileItem(app, "b.md"));
-  assert.deepEqual(await tabLabels(app), [WELCOME, "b.md"]);
+  await app.waitForText(".tab.active > span", (text) => text === "b.md");
+  assert.deepEqual(await tabLabels(app), [WELCOME, "b.md"], "clicking an open entry adds no tab");
 
   await app.click(await tabCloseButton(app, "b.md"));
   await app.waitFor(async () => (await tabLabels(app)).length === 1, {
