@@ -24,12 +24,12 @@ export interface ParsedDocument {
   pieces: ParsedPiece[];
 }
 
-interface Seeds {
+export interface Seeds {
   links: string[];
   footnotes: string[];
 }
 
-const byteOrderMark = /^\uFEFF/;
+export const byteOrderMark = /^\uFEFF/;
 
 function parseOptions() {
   return { extensions: [gfm()], mdastExtensions: [gfmFromMarkdown()] };
@@ -63,7 +63,7 @@ function shiftPositions(nodes: Nodes[], lines: number, offset: number) {
   }
 }
 
-function parsePiece(piece: Piece, seeds: Seeds): RootContent[] {
+export function parsePiece(piece: Piece, seeds: Seeds): RootContent[] {
   const seeded = seeds.links.length + seeds.footnotes.length;
   const prefix = seeded > 0 ? seedPrefix(seeds) : "";
   const tree: Root = fromMarkdown(prefix + piece.text, parseOptions());

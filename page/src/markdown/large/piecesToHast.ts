@@ -13,7 +13,8 @@ import { defaultHandlers, toHast, type Handler, type State } from "mdast-util-to
 // as text by a later pass.
 const conversionOptions = { allowDangerousHtml: true } as const;
 
-interface SharedState {
+/** Definitions and footnote numbering shared by every piece of one document. */
+export interface SharedState {
   definitionById: Map<string, Definition>;
   footnoteById: Map<string, FootnoteDefinition>;
   footnoteOrder: string[];
@@ -28,12 +29,7 @@ export interface PieceConverter {
 }
 
 function collectDefinitions(pieces: readonly RootContent[][]): SharedState {
-  const shared: SharedState = {
-    definitionById: new Map(),
-    footnoteById: new Map(),
-    footnoteOrder: [],
-    footnoteCounts: new Map(),
-  };
+  const shared = emptySharedState();
   // Document order, first definition of a label wins: the converter's rule.
   const visit = (node: Nodes) => {
     if (node.type === "definition" || node.type === "footnoteDefinition") {
@@ -51,8 +47,23 @@ function collectDefinitions(pieces: readonly RootContent[][]): SharedState {
 }
 
 export function createPieceConverter(pieces: readonly RootContent[][]): PieceConverter {
-  const shared = collectDefinitions(pieces);
+  return createConverterOver(collectDefinitions(pieces));
+}
 
+export function emptySharedState(): SharedState {
+  return {
+    definitionById: new Map(),
+    footnoteById: new Map(),
+    footnoteOrder: [],
+    footnoteCounts: new Map(),
+  };
+}
+
+/**
+ * A converter over definitions its caller fills in: each piece needs only the
+ * definitions its own references use to be present when it is converted.
+ */
+export function createConverterOver(shared: SharedState): PieceConverter {
   function shareState(state: State, withFootnoteSection: boolean) {
     state.definitionById = shared.definitionById;
     state.footnoteById = shared.footnoteById;

@@ -120,11 +120,28 @@ export function findCutPoints(text: string): { offset: number; line: number }[] 
 
 /** Splits `text` at safe cut points into pieces of roughly `pieceSize` characters. */
 export function splitIntoPieces(text: string, pieceSize = defaultPieceSize): Piece[] {
+  return splitWithSizes(text, () => pieceSize);
+}
+
+/**
+ * Splits like `splitIntoPieces`, but the pieces start at `firstSize` and
+ * double up to `largestSize`: the first screen is parsed sooner, while later
+ * pieces stay large enough to keep the per-piece overhead small.
+ */
+export function splitIntoGrowingPieces(
+  text: string,
+  firstSize: number,
+  largestSize: number,
+): Piece[] {
+  return splitWithSizes(text, (index) => Math.min(largestSize, firstSize * 2 ** index));
+}
+
+function splitWithSizes(text: string, sizeOfPiece: (index: number) => number): Piece[] {
   const pieces: Piece[] = [];
   let offset = 0;
   let line = 1;
   for (const cut of findCutPoints(text)) {
-    if (cut.offset - offset >= pieceSize) {
+    if (cut.offset - offset >= sizeOfPiece(pieces.length)) {
       pieces.push({ text: text.slice(offset, cut.offset), offset, line });
       offset = cut.offset;
       line = cut.line;

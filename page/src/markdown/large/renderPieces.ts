@@ -1,0 +1,221 @@
+import type { Element, Root as HastRoot } from "hast";
+import type { Definition, FootnoteDefinition, Nodes, RootContent } from "mdast";
+import { finishPiece } from "./finishPiece";
+import { byteOrderMark, parsePiece, type Seeds } from "./parsePieces";
+import { createConverterOver, emptySharedState } from "./piecesToHast";
+import { findLabelCandidates, type LabelCandidates } from "./referenceLabels";
+import { splitIntoGrowingPieces, type Piece } from "./splitIntoPieces";
+import { withLineFeeds } from "../withLineFeeds";
+
+// Renders a document piece after piece, in document order, so that the first
+// screen can be shown long before the last piece is parsed. Unlike parsing
+// every piece first, a piece is converted as soon as the pieces holding the
+// definitions it uses are parsed: those are found through the label scan and
+// parsed out of turn, so a reference to a definition at the end of the text
+// costs one extra piece, not the whole text.
+
+export type RenderedPart =
+  | {
+      kind: "piece";
+      index: number;
+      /** The piece's finished HTML tree, without source positions. */
+      tree: HastRoot;
+      /** Characters of source text the piece covers. */
+      sourceLength: number;
+    }
+  | { kind: "footnotes"; section: Element };
+
+export interface PieceSizes {
+  firstPieceSize: number;
+  largestPieceSize: number;
+}
+
+// A first piece of a few screens shows quickly; later ones are large enough
+// that the per-piece work stays small, small enough that showing one piece
+// fits in a frame.
+export const defaultPieceSizes: PieceSizes = {
+  firstPieceSize: 4 * 1024,
+  largestPieceSize: 24 * 1024,
+};
+
+type LabelKind = "links" | "footnotes";
+
+interface PieceDefinitions {
+  links: Map<string, Definition>;
+  footnotes: Map<string, FootnoteDefinition>;
+}
+
+interface PieceEntry {
+  piece: Piece;
+  candidates: LabelCandidates;
+  seeds?: Seeds;
+  children?: RootContent[];
+  definitions?: PieceDefinitions;
+}
+
+const noSeeds: Seeds = { links: [], footnotes: [] };
+
+// First definition of each label in document order, the converter's rule.
+function definitionsIn(children: RootContent[]): PieceDefinitions {
+  const found: PieceDefinitions = { links: new Map(), footnotes: new Map() };
+  const stack: Nodes[] = [...children].reverse();
+  while (stack.length > 0) {
+    const node = stack.pop()!;
+    if (node.type === "definition") {
+      const key = node.identifier.toUpperCase();
+      if (!found.links.has(key)) found.links.set(key, node);
+    } else if (node.type === "footnoteDefinition") {
+      const key = node.identifier.toUpperCase();
+      if (!found.footnotes.has(key)) found.footnotes.set(key, node);
+    }
+    if ("children" in node) {
+      for (let index = node.children.length - 1; index >= 0; index -= 1) {
+        stack.push(node.children[index] as Nodes);
+      }
+    }
+  }
+  return found;
+}
+
+// Positions are only needed while parsing; without them a tree is half the
+// size to copy between threads.
+function withoutPositions<T extends { position?: unknown; children?: unknown[] }>(node: T): T {
+  const stack: { position?: unknown; children?: unknown[] }[] = [node];
+  while (stack.length > 0) {
+    const current = stack.pop()!;
+    delete current.position;
+    if (current.children) stack.push(...(current.children as (typeof current)[]));
+  }
+  return node;
+}
+
+function sameSeeds(a: Seeds, b: Seeds): boolean {
+  return a.links.length === b.links.length && a.footnotes.length === b.footnotes.length;
+}
+
+/**
+ * The finished HTML of `input`, one piece at a time in document order, then
+ * the footnote section when a footnote is referenced. Showing the pieces'
+ * trees separated by line ends, then the section, gives exactly what the
+ * whole-text pipeline gives. Stopping the iteration early abandons the work.
+ */
+export function* renderPieces(
+  input: string,
+  sizes: PieceSizes = defaultPieceSizes,
+): Generator<RenderedPart, void, undefined> {
+  const text = withLineFeeds(input).replace(byteOrderMark, "");
+  const pieces = splitIntoGrowingPieces(text, sizes.firstPieceSize, sizes.largestPieceSize);
+  const entries: PieceEntry[] = pieces.map((piece) => ({
+    piece,
+    candidates: findLabelCandidates(piece.text),
+  }));
+
+  // Which pieces might define each label, in document order.
+  const possibleDefiners: Record<LabelKind, Map<string, number[]>> = {
+    links: new Map(),
+    footnotes: new Map(),
+  };
+  const addDefiner = (kind: LabelKind, key: string, index: number) => {
+    const list = possibleDefiners[kind].get(key);
+    if (list) list.push(index);
+    else possibleDefiners[kind].set(key, [index]);
+  };
+  entries.forEach((entry, index) => {
+    for (const key of entry.candidates.linkDefinitions) addDefiner("links", key, index);
+    for (const key of entry.candidates.footnoteDefinitions) addDefiner("footnotes", key, index);
+  });
+
+  const firstSeeds = (entry: PieceEntry): Seeds =>
+    entries.length === 1
+      ? noSeeds
+      : {
+          links: [...entry.candidates.links].filter((key) => possibleDefiners.links.has(key)),
+          footnotes: [...entry.candidates.footnotes].filter((key) =>
+            possibleDefiners.footnotes.has(key),
+          ),
+        };
+
+  const parse = (entry: PieceEntry, seeds: Seeds) => {
+    entry.seeds = seeds;
+    entry.children = parsePiece(entry.piece, seeds);
+    // Whether a line is a definition does not depend on which labels are
+    // defined elsewhere, so the definitions of a first parse stand even when
+    // the piece is parsed again.
+    entry.definitions = definitionsIn(entry.children);
+  };
+  const parsed = (index: number): PieceEntry => {
+    const entry = entries[index];
+    if (!entry.children && !entry.definitions) parse(entry, firstSeeds(entry));
+    return entry;
+  };
+
+  const definer: Record<LabelKind, Map<string, number>> = {
+    links: new Map(),
+    footnotes: new Map(),
+  };
+  const definingPiece = (kind: LabelKind, key: string): number => {
+    const known = definer[kind].get(key);
+    if (known !== undefined) return known;
+    const found =
+      possibleDefiners[kind].get(key)?.find((index) => parsed(index).definitions![kind].has(key)) ??
+      -1;
+    definer[kind].set(key, found);
+    return found;
+  };
+
+  // A bracketed text followed by a colon is not always a definition; a piece
+  // that was told of such a label is parsed again with the real ones.
+  const finalize = (index: number): PieceEntry => {
+    const entry = parsed(index);
+    const seeds = entry.seeds!;
+    const exact: Seeds = {
+      links: seeds.links.filter((key) => definingPiece("links", key) >= 0),
+      footnotes: seeds.footnotes.filter((key) => definingPiece("footnotes", key) >= 0),
+    };
+    if (!entry.children || !sameSeeds(seeds, exact)) parse(entry, exact);
+    return entry;
+  };
+
+  const shared = emptySharedState();
+  const converter = createConverterOver(shared);
+  for (let index = 0; index < entries.length; index += 1) {
+    const entry = finalize(index);
+    for (const key of entry.seeds!.links) {
+      if (!shared.definitionById.has(key)) {
+        const definition = entries[definingPiece("links", key)].definitions!.links.get(key)!;
+        shared.definitionById.set(key, definition);
+      }
+    }
+    if (entries.length === 1) {
+      // A lone piece was parsed without stand-ins: its own definitions are all.
+      for (const [key, definition] of entry.definitions!.links) {
+        if (!shared.definitionById.has(key)) shared.definitionById.set(key, definition);
+      }
+    }
+    const tree = finishPiece(converter.convert(entry.children!));
+    // The parsed tree is not needed again; only its definitions are.
+    entry.children = undefined;
+    yield {
+      kind: "piece",
+      index,
+      tree: withoutPositions(tree),
+      sourceLength: entry.piece.text.length,
+    };
+  }
+
+  // The section shows footnote definitions from anywhere in the text, with
+  // their own links, so it waits until every piece is in.
+  for (const entry of entries) {
+    for (const [key, definition] of entry.definitions!.links) {
+      if (!shared.definitionById.has(key)) shared.definitionById.set(key, definition);
+    }
+    for (const [key, definition] of entry.definitions!.footnotes) {
+      if (!shared.footnoteById.has(key)) shared.footnoteById.set(key, definition);
+    }
+  }
+  const section = converter.footnoteSection();
+  if (section) {
+    finishPiece({ type: "root", children: [section] });
+    yield { kind: "footnotes", section: withoutPositions(section) };
+  }
+}
