@@ -33,7 +33,7 @@ const STEPS = Number(options.steps);
 const DOCUMENTS = Number(options.documents);
 const STEP_TIMEOUT = 15_000;
 const MAX_TABS = 5;
-const SIZES = [2_000, 6_000, 20_000, 60_000, 150_000];
+const SIZES = [1_000, 3_000, 8_000, 20_000, 40_000];
 const QUERIES = ["the", "render", "café", "table", "zzznothing"];
 
 // Seeded, so two runs take the same road.

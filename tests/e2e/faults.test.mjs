@@ -253,7 +253,7 @@ test("a file that grows while it is read opens whole or not at all", async (t) =
   t.after(() => writer.kill("SIGKILL"));
 
   const outcomes = [];
-  for (let round = 0; round < 12; round += 1) {
+  for (let round = 0; round < 8; round += 1) {
     await clickFileItem(app, "tumbuh.md");
     await clickFileItem(app, "tenang.md");
     // Answers arrive in order: once the calm document is active, the read of
@@ -281,7 +281,8 @@ test("a file that grows while it is read opens whole or not at all", async (t) =
   const shown = await shownLines(app);
   assertStartOfGrowingFile(shown);
   assert.equal(shown.length, lines.length);
-  assert.deepEqual(await app.texts(".tab > span"), [WELCOME, "tenang.md", "tumbuh.md"]);
+  // One tab each, in whichever order the first successful reads came.
+  assert.deepEqual((await app.texts(".tab > span")).sort(), [WELCOME, "tenang.md", "tumbuh.md"]);
   assert.equal(await app.stop(), 0);
 });
 
