@@ -16,6 +16,8 @@ packages=(
   python3-xlib  # sends the main window a close request in the window tests
   # fonts the welcome document and menus use (emoji)
   fonts-noto-color-emoji
+  # installing and the Debian package, with their checks
+  dpkg-dev desktop-file-utils appstream lintian
 )
 
 missing=()
