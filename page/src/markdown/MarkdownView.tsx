@@ -1,4 +1,5 @@
 import { memo } from "react";
+import { LargeMarkdown } from "./large/LargeMarkdown";
 import { RenderFailureBoundary } from "./RenderFailureBoundary";
 import { RenderedMarkdown } from "./RenderedMarkdown";
 
@@ -6,13 +7,22 @@ export interface MarkdownViewProps {
   text: string;
 }
 
+// Below this many characters a document renders in one go faster than a
+// worker could start; above it, it is rendered piece by piece off the page's
+// thread so that the window keeps answering.
+export const largeDocumentThreshold = 64 * 1024;
+
 // Text in, elements out: callers only hand over the text, so how the elements
 // are produced can change without touching them. Memoised because the reader
 // re-renders on every keystroke and menu change while the text stays the same.
 export const MarkdownView = memo(function MarkdownView({ text }: MarkdownViewProps) {
   return (
     <RenderFailureBoundary text={text}>
-      <RenderedMarkdown text={text} />
+      {text.length < largeDocumentThreshold ? (
+        <RenderedMarkdown text={text} />
+      ) : (
+        <LargeMarkdown text={text} />
+      )}
     </RenderFailureBoundary>
   );
 });

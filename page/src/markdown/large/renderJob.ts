@@ -1,0 +1,133 @@
+import { failureMessage, type RenderReply } from "./renderProtocol";
+import { renderPieces, type RenderedPart } from "./renderPieces";
+
+export interface RenderJobHandlers {
+  part(part: RenderedPart): void;
+  done(): void;
+  failed(message: string): void;
+}
+
+export interface RenderJob {
+  /** Abandons the job: no handler is called afterwards and its work stops. */
+  cancel(): void;
+}
+
+export type WorkerFactory = () => Worker;
+
+function defaultWorkerFactory(): WorkerFactory | undefined {
+  if (typeof Worker === "undefined") return undefined;
+  return () => new Worker(new URL("./renderWorker.ts", import.meta.url), { type: "module" });
+}
+
+let createWorker = defaultWorkerFactory();
+// A worker that finished its job is kept for the next one: starting a worker
+// means loading and compiling the whole renderer again.
+let idleWorker: Worker | undefined;
+let lastJob = 0;
+
+/** Replaces how workers are made; `undefined` renders on the page's own thread. */
+export function setRenderWorkerFactory(factory: WorkerFactory | undefined) {
+  idleWorker?.terminate();
+  idleWorker = undefined;
+  createWorker = factory;
+}
+
+function takeWorker(): Worker | undefined {
+  const worker = idleWorker;
+  idleWorker = undefined;
+  if (worker) return worker;
+  try {
+    return createWorker?.();
+  } catch {
+    return undefined;
+  }
+}
+
+function putBack(worker: Worker) {
+  if (idleWorker) worker.terminate();
+  else idleWorker = worker;
+}
+
+/** Renders `text` piece by piece, off the page's thread when it can. */
+export function startRenderJob(text: string, handlers: RenderJobHandlers): RenderJob {
+  const worker = takeWorker();
+  if (!worker) return startOnPageThread(text, handlers);
+
+  const job = (lastJob += 1);
+  let settled = false;
+  let heardBack = false;
+  let fallback: RenderJob | undefined;
+  const finish = () => {
+    settled = true;
+    worker.onmessage = null;
+    worker.onerror = null;
+  };
+  worker.onmessage = ({ data }: MessageEvent<RenderReply>) => {
+    if (settled || data.job !== job) return;
+    heardBack = true;
+    if (data.kind === "part") {
+      handlers.part(data.part);
+      return;
+    }
+    finish();
+    putBack(worker);
+    if (data.kind === "done") handlers.done();
+    else handlers.failed(data.message);
+  };
+  worker.onerror = (event: ErrorEvent) => {
+    if (settled) return;
+    event.preventDefault();
+    finish();
+    worker.terminate();
+    if (heardBack) {
+      handlers.failed(event.message || "The document renderer stopped.");
+      return;
+    }
+    // The worker could not even start (its script did not load): render here
+    // instead, and do not try workers again.
+    createWorker = undefined;
+    fallback = startOnPageThread(text, handlers);
+  };
+  worker.postMessage({ job, text });
+  return {
+    cancel() {
+      if (fallback) fallback.cancel();
+      if (settled) return;
+      finish();
+      worker.terminate();
+    },
+  };
+}
+
+// Without a worker the pieces are rendered one per task, so the page still
+// paints between them and a cancelled job stops at the next piece.
+function startOnPageThread(text: string, handlers: RenderJobHandlers): RenderJob {
+  let cancelled = false;
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  const parts = renderPieces(text);
+  const step = () => {
+    timer = undefined;
+    if (cancelled) return;
+    let next: IteratorResult<RenderedPart>;
+    try {
+      next = parts.next();
+    } catch (error) {
+      handlers.failed(failureMessage(error));
+      return;
+    }
+    if (next.done) {
+      handlers.done();
+      return;
+    }
+    handlers.part(next.value);
+    timer = setTimeout(step, 0);
+  };
+  timer = setTimeout(step, 0);
+  return {
+    cancel() {
+      cancelled = true;
+      if (timer !== undefined) clearTimeout(timer);
+      parts.return();
+    },
+  };
+}
