@@ -76,8 +76,10 @@ function keystrokePlan(text, wanted) {
       }
     }
   }
+  // Ends at the last timed key: dropping keys from the middle would break
+  // the queries that follow.
   let timed = 0;
-  return plan.filter((step) => !step.timed || (timed += 1) <= wanted);
+  return plan.slice(0, plan.findIndex((step) => step.timed && (timed += 1) === wanted) + 1);
 }
 
 // Installed once the find bar is open; records one entry per keydown.
@@ -104,8 +106,9 @@ const PROBE = `
 // True once the input holds the query and a frame has been drawn since.
 const SETTLED = `
   const probe = window.__findProbe;
-  if (document.querySelector(".search-input").value !== arguments[0]) return false;
-  if (probe.settledFor === arguments[0]) return probe.drawn === true;
+  const value = document.querySelector(".search-input").value;
+  if (value !== arguments[0]) return { value };
+  if (probe.settledFor === arguments[0]) return probe.drawn || { drawn: false };
   probe.settledFor = arguments[0];
   probe.drawn = false;
   requestAnimationFrame(() => setTimeout(() => { probe.drawn = true; }, 0));
@@ -139,10 +142,16 @@ try {
     if (!step.timed) {
       // A key that leaves the status as it was cannot be timed by it; the
       // next key waits until the page has taken it and drawn a frame since.
-      await app.waitFor(() => app.execute(SETTLED, step.query), {
+      let lastSeen = "";
+      const settled = async () => {
+        const seen = await app.execute(SETTLED, step.query);
+        lastSeen = JSON.stringify(seen);
+        return seen === true;
+      };
+      await app.waitFor(settled, {
         timeout: 60_000,
         interval: 20,
-        message: `the page to take ${JSON.stringify(step.query)}`,
+        message: () => `the page to take ${JSON.stringify(step.query)} (${lastSeen})`,
       });
       continue;
     }
