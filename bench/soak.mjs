@@ -70,6 +70,16 @@ function report(label, memory) {
 
 // --- actions, each waiting until its effect shows -------------------------
 
+// WebDriver refuses a click on an element that a smooth scroll has not yet
+// brought into view, so the element is put there at once first.
+async function clickInView(app, element) {
+  await app.execute(
+    "arguments[0].scrollIntoView({ block: 'center', inline: 'center', behavior: 'instant' });",
+    element,
+  );
+  await app.click(element);
+}
+
 async function labels(app, css) {
   return (await app.texts(css)).map((text) => text.replace(/^📝\s*/u, ""));
 }
@@ -79,7 +89,7 @@ async function activeLabel(app) {
 }
 
 async function openEntry(app, index, name) {
-  await app.click((await app.$$(".file-item"))[index]);
+  await clickInView(app, (await app.$$(".file-item"))[index]);
   await app.waitFor(async () => (await activeLabel(app)) === name, {
     timeout: STEP_TIMEOUT,
     message: `${name} to become the active tab`,
@@ -88,7 +98,7 @@ async function openEntry(app, index, name) {
 
 async function switchTab(app, index) {
   const name = (await labels(app, ".tab > span"))[index];
-  await app.click((await app.$$(".tab"))[index]);
+  await clickInView(app, (await app.$$(".tab"))[index]);
   await app.waitFor(async () => (await activeLabel(app)) === name, {
     timeout: STEP_TIMEOUT,
     message: `the tab ${name} to become active`,
@@ -112,7 +122,7 @@ async function search(app, query) {
 
 async function closeTab(app, index) {
   const before = (await app.$$(".tab")).length;
-  await app.click((await app.$$(".tab-close"))[index]);
+  await clickInView(app, (await app.$$(".tab-close"))[index]);
   await app.waitFor(async () => (await app.$$(".tab")).length === before - 1, {
     timeout: STEP_TIMEOUT,
     message: "a tab to close",
@@ -152,6 +162,7 @@ async function soak() {
 
   const app = await startApp({ home });
   let failed = false;
+  let step = 0;
   try {
     await app.waitFor(async () => (await activeLabel(app)) !== null, {
       timeout: STEP_TIMEOUT,
@@ -167,7 +178,7 @@ async function soak() {
 
     const counts = { open: 0, switch: 0, search: 0, close: 0 };
     let slowest = 0;
-    for (let step = 1; step <= STEPS; step += 1) {
+    for (step = 1; step <= STEPS; step += 1) {
       const began = Date.now();
       const index = Math.floor(next() * entries.length);
       await openEntry(app, index, entries[index]);
@@ -212,7 +223,7 @@ async function soak() {
     if (status !== 0) throw new Error(`the program ended with status ${status}`);
   } catch (error) {
     failed = true;
-    console.error(`soak failed: ${error.message}`);
+    console.error(`soak failed at step ${step}: ${error.message}`);
   } finally {
     await app.stop().catch(() => undefined);
     await home.remove();

@@ -7,6 +7,7 @@
 import assert from "node:assert/strict";
 import { execFileSync, spawn } from "node:child_process";
 import {
+  appendFileSync,
   existsSync,
   mkdirSync,
   readFileSync,
@@ -270,6 +271,10 @@ test("a file that grows while it is read opens whole or not at all", async (t) =
   }
   writer.kill("SIGTERM");
   await writerEnded;
+  // Stopped between the two halves of "ü", the file ends in half a
+  // character, which the host rightly refuses: finish the line.
+  if (readFileSync(growing).at(-1) === 0xc3)
+    appendFileSync(growing, Buffer.from([0xbc, 0x0a, 0x0a]));
   t.diagnostic(`outcomes while growing: ${outcomes.join(", ")}`);
 
   // Opened once the writer has stopped: the whole new text.
