@@ -12,15 +12,19 @@ here=$(cd "$(dirname "$0")/../.." && pwd)
 build=${QUILLVIEW_FUZZ_BUILD_DIR:-$here/build-fuzz}
 seconds=${FUZZ_SECONDS:-30}
 fuzzers=("$@")
+targets=("$@")
 if ((${#fuzzers[@]} == 0)); then
   fuzzers=(fuzz_dispatch fuzz_markdown_listing fuzz_utf8_lossy fuzz_opener_pattern fuzz_page_lookup
     fuzz_page_decompress)
+  # Everything this build has is the fuzzers and what they link; building it
+  # in one go lets make spread the fuzzers over the cores.
+  targets=(all)
 fi
 
 export CC=clang CXX=clang++
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLVIEW_FUZZ=ON \
   -DQUILLVIEW_BUILD_APP=OFF -DQUILLVIEW_BUILD_TESTS=OFF >/dev/null || exit 1
-cmake --build "$build" -j"$(nproc)" --target "${fuzzers[@]}" || exit 1
+cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" || exit 1
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
