@@ -22,6 +22,8 @@ import {
 const PACKAGE = "quillview";
 const VERSION = "1.0.1";
 const PREFIX = "/usr";
+// Another apt or dpkg at work on the machine is waited for, not failed on.
+const APT_OPTIONS = ["-o", "DPkg::Lock::Timeout=300"];
 
 const EXPECTED_FIELDS = {
   Package: PACKAGE,
@@ -166,7 +168,7 @@ test(
   async (t) => {
     const env = { ...process.env, DEBIAN_FRONTEND: "noninteractive" };
     try {
-      run("apt-get", ["install", "-y", deb], { env });
+      run("apt-get", [...APT_OPTIONS, "install", "-y", deb], { env });
       assert.ok(isInstalled(PACKAGE));
       const executable = path.join(PREFIX, PRIVATE_EXECUTABLE);
       const sections = run("readelf", ["-S", "-W", executable]);
@@ -176,7 +178,7 @@ test(
         welcomeFile: path.join(PREFIX, PRIVATE_WELCOME),
       });
     } finally {
-      run("apt-get", ["remove", "-y", PACKAGE], { env });
+      run("apt-get", [...APT_OPTIONS, "remove", "-y", PACKAGE], { env });
     }
     assert.equal(isInstalled(PACKAGE), false);
     assert.equal(
