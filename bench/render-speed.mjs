@@ -9,20 +9,26 @@
 // size a generated document is opened from the sidebar's folder list; the
 // time runs inside the page from the click on its entry to the first paint
 // that holds the document's last element. The floor is the static HTML that
-// the page's own MarkdownView gives under react-dom/server, put into the
-// content area by script and timed to its first paint. Medians of the runs.
+// the page's own renderer gives in Node (bench/lib/page-render.mjs), put into
+// the content area by script and timed to its first paint. Medians of the runs.
 
-import { spawnSync } from "node:child_process";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { loadavg } from "node:os";
-import { createRequire } from "node:module";
 import path from "node:path";
-import { fileURLToPath, pathToFileURL } from "node:url";
+import { fileURLToPath } from "node:url";
 import { generateDocument, parseSize } from "./generate-document.mjs";
+import { rerunInsideDisplay } from "./lib/inside-display.mjs";
+import { startPageRenderer } from "./lib/page-render.mjs";
+import {
+  clickFileItem,
+  closeTab,
+  showStaticHtml,
+  waitForActiveTab,
+} from "./lib/reader-actions.mjs";
+import { median } from "./lib/statistics.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repository = path.resolve(here, "..");
-const pageRoot = path.join(repository, "page");
 
 function parseArguments(argv) {
   const options = { sizes: ["100KB", "1MB"], runs: 3, seed: 1 };
@@ -35,73 +41,11 @@ function parseArguments(argv) {
   return options;
 }
 
-// Once outside: start again inside a fresh display and session bus.
-if (!process.env.QUILLVIEW_BENCH_DISPLAY) {
-  const run = spawnSync(
-    "xvfb-run",
-    [
-      "-a",
-      "-s",
-      "-screen 0 1280x1024x24",
-      "dbus-run-session",
-      "--",
-      process.execPath,
-      fileURLToPath(import.meta.url),
-      ...process.argv.slice(2),
-    ],
-    { stdio: "inherit", env: { ...process.env, QUILLVIEW_BENCH_DISPLAY: "1" } },
-  );
-  process.exit(run.status ?? 1);
-}
+rerunInsideDisplay(import.meta.url);
 
 process.env.QUILLVIEW_BINARY ??= path.join(repository, "build", "quillview");
 const { makeHome, startApp } = await import("../tests/e2e/index.mjs");
 const { openFolderThroughDialog } = await import("../tests/e2e/lib/document-actions.mjs");
-
-// The page's MarkdownView, loaded through Vite so that its TypeScript and
-// JSX run in Node with the page's own packages.
-async function staticRenderer() {
-  const requireFromPage = createRequire(path.join(pageRoot, "package.json"));
-  const load = (name) => import(pathToFileURL(requireFromPage.resolve(name)).href);
-  const { createServer } = await load("vite");
-  const server = await createServer({
-    root: pageRoot,
-    configFile: false,
-    logLevel: "error",
-    appType: "custom",
-    server: { middlewareMode: true, hmr: false, ws: false },
-    optimizeDeps: { noDiscovery: true, include: [] },
-  });
-  const { MarkdownView } = await server.ssrLoadModule("/src/markdown/MarkdownView.tsx");
-  const { createElement } = await load("react");
-  const { renderToStaticMarkup } = await load("react-dom/server");
-  return {
-    render: (text) => renderToStaticMarkup(createElement(MarkdownView, { text })),
-    close: () => server.close(),
-  };
-}
-
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-
-// Puts the HTML into a fresh container beside the reader's own, forces
-// layout, waits for the paint after it, and removes it again. Answers the
-// time and the shape the real view must reach: element count, last text.
-const SHOW_STATIC_HTML = `
-  const [html, done] = arguments;
-  const holder = document.createElement("div");
-  holder.className = "markdown-body";
-  const content = document.querySelector(".content");
-  const start = performance.now();
-  holder.innerHTML = html;
-  content.prepend(holder);
-  void holder.offsetHeight;
-  requestAnimationFrame(() => requestAnimationFrame(() => {
-    const ms = performance.now() - start;
-    const shape = { count: holder.childElementCount, last: holder.lastElementChild.textContent };
-    holder.remove();
-    done({ ms, shape });
-  }));
-`;
 
 // Starts the clock at the click on the folder entry (a capturing listener
 // only reads the time) and stops it at the second frame after the reader's
@@ -118,7 +62,7 @@ const ARM_CLOCK = `
   const complete = () => {
     const body = document.querySelector(".content > .markdown-body");
     return body && body.childElementCount === shape.count &&
-      body.lastElementChild.textContent === shape.last;
+      body.lastElementChild.textContent === shape.lastText;
   };
   const observer = new MutationObserver(() => {
     if (start === null || !complete()) return;
@@ -131,50 +75,8 @@ const ARM_CLOCK = `
   observer.observe(document.querySelector(".content"), { childList: true, subtree: true });
 `;
 
-async function clickFileItem(app, name) {
-  const item = await app.waitFor(
-    () =>
-      app.execute(
-        `return [...document.querySelectorAll(".file-item")]
-           .find((item) => item.textContent.endsWith(arguments[0])) ?? null;`,
-        name,
-      ),
-    { message: `the folder entry ${name}` },
-  );
-  await app.click(item);
-}
-
-async function activeTabLabel(app) {
-  return app.execute(`return document.querySelector(".tab.active > span")?.textContent ?? null;`);
-}
-
-// Closes the benchmark document's tab with a real click and comes back to
-// the small resting document, so that the next open renders from scratch.
-async function closeTab(app, name, restName) {
-  const close = await app.execute(
-    `return [...document.querySelectorAll(".tab")]
-       .find((tab) => tab.firstElementChild.textContent === arguments[0])
-       ?.querySelector(".tab-close") ?? null;`,
-    name,
-  );
-  await app.click(close);
-  await app.waitFor(
-    async () =>
-      (await app.execute(
-        `return ![...document.querySelectorAll(".tab > span")].some((s) => s.textContent === arguments[0]);`,
-        name,
-      )) || null,
-    { timeout: 60_000, message: `the tab ${name} to close` },
-  );
-  if ((await activeTabLabel(app)) !== restName) await clickFileItem(app, restName);
-  await app.waitFor(async () => (await activeTabLabel(app)) === restName, {
-    timeout: 60_000,
-    message: `${restName} active`,
-  });
-}
-
 async function measure(app, { name, html }, restName) {
-  const floor = await app.executeAsync(SHOW_STATIC_HTML, html);
+  const floor = await showStaticHtml(app, html);
   await app.execute(ARM_CLOCK, name, floor.shape);
   await clickFileItem(app, name);
   const shown = await app.waitFor(() => app.execute("return window.__benchResult"), {
@@ -209,7 +111,7 @@ console.error(
     .map((n) => n.toFixed(1))
     .join(" ")}`,
 );
-const renderer = await staticRenderer();
+const renderer = await startPageRenderer();
 const home = makeHome({ prefix: "quillview-bench-" });
 const folder = path.join(home.docs, "bench");
 const restName = "rest.md";
@@ -222,7 +124,7 @@ try {
     const name = `bench-${size}.md`;
     writeFileSync(path.join(folder, name), text);
     const started = performance.now();
-    const html = renderer.render(text);
+    const { html } = renderer.render(text);
     const nodeMs = performance.now() - started;
     console.error(
       `${name}: ${text.length} characters, static HTML in Node ${nodeMs.toFixed(0)} ms`,
@@ -234,9 +136,7 @@ try {
   app = await startApp({ home });
   await openFolderThroughDialog(app, folder);
   await clickFileItem(app, restName);
-  await app.waitFor(async () => (await activeTabLabel(app)) === restName, {
-    message: `${restName} active`,
-  });
+  await waitForActiveTab(app, restName);
 
   const rows = [];
   for (const document of documents) {

@@ -1,0 +1,79 @@
+// The page's own Markdown rendering, run in Node: the static HTML that the
+// reader ends up showing for a text, to put into the web view as a floor, and
+// the shape of its top-level elements, to tell when the real view is complete.
+
+import { createRequire } from "node:module";
+import path from "node:path";
+import { fileURLToPath, pathToFileURL } from "node:url";
+
+const pageRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../page");
+
+// The text of a finished HTML tree as the web view's textContent gives it
+// (raw HTML has already become text, so elements and text are all there is).
+function textOf(node) {
+  if (node.type === "text") return node.value;
+  return node.children ? node.children.map(textOf).join("") : "";
+}
+
+// Loads the page's modules through Vite, so that its TypeScript and JSX run in
+// Node with the page's own packages. `render(text)` answers the HTML, the
+// path the page takes for a text of that length, and the shape: the number
+// of top-level elements and the texts of the first and the last.
+export async function startPageRenderer() {
+  const requireFromPage = createRequire(path.join(pageRoot, "package.json"));
+  const load = (name) => import(pathToFileURL(requireFromPage.resolve(name)).href);
+  const { createServer } = await load("vite");
+  const server = await createServer({
+    root: pageRoot,
+    configFile: false,
+    logLevel: "error",
+    appType: "custom",
+    server: { middlewareMode: true, hmr: false, ws: false },
+    optimizeDeps: { noDiscovery: true, include: [] },
+  });
+  const [{ MarkdownView, largeDocumentThreshold }, { renderPieces }, { shownPart }] =
+    await Promise.all([
+      server.ssrLoadModule("/src/markdown/MarkdownView.tsx"),
+      server.ssrLoadModule("/src/markdown/large/renderPieces.ts"),
+      server.ssrLoadModule("/src/markdown/large/pieceElements.ts"),
+    ]);
+  const { createElement } = await load("react");
+  const { renderToStaticMarkup } = await load("react-dom/server");
+
+  // Below the threshold the view renders the whole text in one go, and under
+  // react-dom/server it does so completely; the shape is read from the HTML.
+  const renderWhole = (text) => {
+    const html = renderToStaticMarkup(createElement(MarkdownView, { text }));
+    return { html, path: "whole text", shape: undefined };
+  };
+
+  // Above it the view fills in pieces after mounting, which a server render
+  // never reaches, so the pieces are rendered here as the render worker
+  // renders them. Each piece becomes markup on its own and is dropped: the
+  // joined elements of a 20 MB document would not fit in memory. Pieces are
+  // separated by line ends, as the view separates them.
+  const renderPiecewise = (text) => {
+    const parts = [];
+    const shape = { count: 0, firstText: undefined, lastText: undefined };
+    for (const part of renderPieces(text)) {
+      const tree =
+        part.kind === "footnotes" ? { type: "root", children: [part.section] } : part.tree;
+      const { element } = shownPart(part);
+      if (!element) continue;
+      parts.push(renderToStaticMarkup(element));
+      const elements = tree.children.filter((node) => node.type === "element");
+      if (elements.length === 0) continue;
+      shape.count += elements.length;
+      shape.firstText ??= textOf(elements[0]);
+      shape.lastText = textOf(elements.at(-1));
+    }
+    return { html: parts.join("\n"), path: "pieces", shape };
+  };
+
+  return {
+    largeDocumentThreshold,
+    render: (text) =>
+      text.length < largeDocumentThreshold ? renderWhole(text) : renderPiecewise(text),
+    close: () => server.close(),
+  };
+}
