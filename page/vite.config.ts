@@ -1,4 +1,18 @@
-import { defineConfig } from "vitest/config";
+import { fileURLToPath } from "node:url";
+import { defineConfig, type Plugin } from "vitest/config";
+
+// The render worker has no document, but the entity decoder's browser build
+// decodes through one; the worker gets the build that carries its own table.
+function entityDecoderWithoutDocument(): Plugin {
+  const entry = fileURLToPath(
+    new URL("./node_modules/decode-named-character-reference/index.js", import.meta.url),
+  );
+  return {
+    name: "entity-decoder-without-document",
+    enforce: "pre",
+    resolveId: (source) => (source === "decode-named-character-reference" ? entry : null),
+  };
+}
 
 export default defineConfig({
   // The host serves the page from its own origin; absolute asset paths keep
@@ -13,6 +27,7 @@ export default defineConfig({
     modulePreload: false,
     cssCodeSplit: false,
   },
+  worker: { plugins: () => [entityDecoderWithoutDocument()] },
   test: {
     environment: "node",
     include: ["src/**/*.test.ts", "src/**/*.test.tsx"],

@@ -90,7 +90,9 @@ function withoutPositions<T extends { position?: unknown; children?: unknown[] }
 }
 
 function sameSeeds(a: Seeds, b: Seeds): boolean {
-  return a.links.length === b.links.length && a.footnotes.length === b.footnotes.length;
+  const same = (x: string[], y: string[]) =>
+    x.length === y.length && x.every((key, index) => key === y[index]);
+  return same(a.links, b.links) && same(a.footnotes, b.footnotes);
 }
 
 /**
@@ -125,13 +127,19 @@ export function* renderPieces(
     for (const key of entry.candidates.footnoteDefinitions) addDefiner("footnotes", key, index);
   });
 
+  // A piece needs stand-ins only for labels defined in other pieces; one it
+  // may define itself is left out (checked once it is parsed), which keeps a
+  // long run of definitions from being parsed twice over.
   const firstSeeds = (entry: PieceEntry): Seeds =>
     entries.length === 1
       ? noSeeds
       : {
-          links: [...entry.candidates.links].filter((key) => possibleDefiners.links.has(key)),
-          footnotes: [...entry.candidates.footnotes].filter((key) =>
-            possibleDefiners.footnotes.has(key),
+          links: [...entry.candidates.links].filter(
+            (key) => possibleDefiners.links.has(key) && !entry.candidates.linkDefinitions.has(key),
+          ),
+          footnotes: [...entry.candidates.footnotes].filter(
+            (key) =>
+              possibleDefiners.footnotes.has(key) && !entry.candidates.footnoteDefinitions.has(key),
           ),
         };
 
@@ -163,16 +171,27 @@ export function* renderPieces(
     return found;
   };
 
-  // A bracketed text followed by a colon is not always a definition; a piece
-  // that was told of such a label is parsed again with the real ones.
+  // A bracketed text followed by a colon is not always a definition: a piece
+  // is parsed again when the labels it was told of, or left to define itself,
+  // turn out otherwise.
   const finalize = (index: number): PieceEntry => {
     const entry = parsed(index);
-    const seeds = entry.seeds!;
+    const own = entry.definitions!;
     const exact: Seeds = {
-      links: seeds.links.filter((key) => definingPiece("links", key) >= 0),
-      footnotes: seeds.footnotes.filter((key) => definingPiece("footnotes", key) >= 0),
+      links: [...entry.candidates.links].filter(
+        (key) =>
+          !own.links.has(key) &&
+          possibleDefiners.links.has(key) &&
+          definingPiece("links", key) >= 0,
+      ),
+      footnotes: [...entry.candidates.footnotes].filter(
+        (key) =>
+          !own.footnotes.has(key) &&
+          possibleDefiners.footnotes.has(key) &&
+          definingPiece("footnotes", key) >= 0,
+      ),
     };
-    if (!entry.children || !sameSeeds(seeds, exact)) parse(entry, exact);
+    if (!sameSeeds(entry.seeds!, exact)) parse(entry, exact);
     return entry;
   };
 
@@ -180,16 +199,14 @@ export function* renderPieces(
   const converter = createConverterOver(shared);
   for (let index = 0; index < entries.length; index += 1) {
     const entry = finalize(index);
-    for (const key of entry.seeds!.links) {
+    // The piece's references resolve against the first definition of their
+    // label in the whole text, which may sit in an earlier piece even when
+    // the piece defines the label too.
+    for (const key of [...entry.seeds!.links, ...entry.definitions!.links.keys()]) {
       if (!shared.definitionById.has(key)) {
-        const definition = entries[definingPiece("links", key)].definitions!.links.get(key)!;
-        shared.definitionById.set(key, definition);
-      }
-    }
-    if (entries.length === 1) {
-      // A lone piece was parsed without stand-ins: its own definitions are all.
-      for (const [key, definition] of entry.definitions!.links) {
-        if (!shared.definitionById.has(key)) shared.definitionById.set(key, definition);
+        const definer = definingPiece("links", key);
+        const source = definer >= 0 ? entries[definer] : entry;
+        shared.definitionById.set(key, source.definitions!.links.get(key)!);
       }
     }
     const tree = finishPiece(converter.convert(entry.children!));

@@ -1,0 +1,154 @@
+import { afterEach, describe, expect, it } from "vitest";
+import { generateDocument } from "../../../../bench/generate-document.mjs";
+import type { RenderReply, RenderRequest } from "./renderProtocol";
+import { setRenderWorkerFactory, startRenderJob, type RenderJobHandlers } from "./renderJob";
+import type { RenderedPart } from "./renderPieces";
+
+interface Recorded {
+  parts: RenderedPart[];
+  outcome: Promise<"done" | string>;
+  handlers: RenderJobHandlers;
+}
+
+function recorder(): Recorded {
+  const parts: RenderedPart[] = [];
+  let settle!: (outcome: "done" | string) => void;
+  const outcome = new Promise<"done" | string>((resolve) => (settle = resolve));
+  return {
+    parts,
+    outcome,
+    handlers: { part: (part) => parts.push(part), done: () => settle("done"), failed: settle },
+  };
+}
+
+// Stands in for the render worker: records what the page asks of it and
+// answers only when the test says so.
+class FakeWorker {
+  static made: FakeWorker[] = [];
+  requests: RenderRequest[] = [];
+  terminated = false;
+  onmessage: ((event: MessageEvent<RenderReply>) => void) | null = null;
+  onerror: ((event: ErrorEvent) => void) | null = null;
+
+  constructor() {
+    FakeWorker.made.push(this);
+  }
+  postMessage(request: RenderRequest) {
+    this.requests.push(request);
+  }
+  terminate() {
+    this.terminated = true;
+  }
+  reply(reply: RenderReply) {
+    this.onmessage?.({ data: reply } as MessageEvent<RenderReply>);
+  }
+  fail(message: string) {
+    this.onerror?.({ message, preventDefault() {} } as ErrorEvent);
+  }
+}
+
+const somePart: RenderedPart = {
+  kind: "piece",
+  index: 0,
+  tree: { type: "root", children: [] },
+  sourceLength: 1,
+};
+
+function useFakeWorkers() {
+  FakeWorker.made = [];
+  setRenderWorkerFactory(() => new FakeWorker() as unknown as Worker);
+}
+
+afterEach(() => setRenderWorkerFactory(undefined));
+
+describe("a render job on the page's own thread", () => {
+  const text = generateDocument({ size: 120_000, seed: 2 });
+
+  it("delivers every piece, then ends", async () => {
+    setRenderWorkerFactory(undefined);
+    const job = recorder();
+    startRenderJob(text, job.handlers);
+    expect(await job.outcome).toBe("done");
+    expect(job.parts.filter((part) => part.kind === "piece").length).toBeGreaterThan(3);
+  }, 60_000);
+
+  it("stops at the next piece once cancelled", async () => {
+    setRenderWorkerFactory(undefined);
+    const cancelled = recorder();
+    const running = startRenderJob(text, {
+      ...cancelled.handlers,
+      part(part) {
+        cancelled.handlers.part(part);
+        running.cancel();
+      },
+    });
+    // A whole job on the same queue ends after every step of the cancelled one would have.
+    const whole = recorder();
+    startRenderJob(text, whole.handlers);
+    await whole.outcome;
+    expect(cancelled.parts).toHaveLength(1);
+    const settled = await Promise.race([cancelled.outcome, Promise.resolve("unsettled")]);
+    expect(settled).toBe("unsettled");
+  }, 60_000);
+});
+
+describe("a render job in a worker", () => {
+  it("passes on the worker's parts and reuses the worker for the next job", async () => {
+    useFakeWorkers();
+    const first = recorder();
+    startRenderJob("first", first.handlers);
+    const [worker] = FakeWorker.made;
+    const { job } = worker.requests[0];
+    expect(worker.requests[0].text).toBe("first");
+    worker.reply({ job, kind: "part", part: somePart });
+    worker.reply({ job, kind: "done" });
+    expect(await first.outcome).toBe("done");
+    expect(first.parts).toEqual([somePart]);
+
+    startRenderJob("second", recorder().handlers);
+    expect(FakeWorker.made).toHaveLength(1);
+    expect(worker.requests.map((request) => request.text)).toEqual(["first", "second"]);
+  });
+
+  it("terminates the worker when cancelled and ignores anything it still sends", () => {
+    useFakeWorkers();
+    const abandoned = recorder();
+    const running = startRenderJob("text", abandoned.handlers);
+    const [worker] = FakeWorker.made;
+    running.cancel();
+    expect(worker.terminated).toBe(true);
+    worker.reply({ job: worker.requests[0].job, kind: "part", part: somePart });
+    expect(abandoned.parts).toEqual([]);
+
+    startRenderJob("next", recorder().handlers);
+    expect(FakeWorker.made).toHaveLength(2);
+  });
+
+  it("ignores replies that belong to another job", () => {
+    useFakeWorkers();
+    const current = recorder();
+    startRenderJob("text", current.handlers);
+    const [worker] = FakeWorker.made;
+    worker.reply({ job: worker.requests[0].job + 100, kind: "part", part: somePart });
+    expect(current.parts).toEqual([]);
+  });
+
+  it("reports a failure the worker answers", async () => {
+    useFakeWorkers();
+    const failing = recorder();
+    startRenderJob("text", failing.handlers);
+    const [worker] = FakeWorker.made;
+    worker.reply({ job: worker.requests[0].job, kind: "failed", message: "broken piece" });
+    expect(await failing.outcome).toBe("broken piece");
+  });
+
+  it("renders on the page's thread when the worker cannot start", async () => {
+    useFakeWorkers();
+    const job = recorder();
+    startRenderJob("# Title\n\ntext\n", job.handlers);
+    FakeWorker.made[0].fail("script did not load");
+    expect(await job.outcome).toBe("done");
+    expect(job.parts).toHaveLength(1);
+    expect(FakeWorker.made[0].terminated).toBe(true);
+  });
+});

@@ -1,0 +1,236 @@
+// Large documents in the real program: the first screen shows quickly, the
+// window answers while the rest is rendered, the finished view equals the
+// whole-text rendering, and closing a tab mid-render stops its work.
+
+import assert from "node:assert/strict";
+import { createHash } from "node:crypto";
+import { mkdirSync, writeFileSync } from "node:fs";
+import { createRequire } from "node:module";
+import path from "node:path";
+import { test } from "node:test";
+import { fileURLToPath, pathToFileURL } from "node:url";
+import { generateDocument } from "../../bench/generate-document.mjs";
+import { treeCpuMs } from "../../bench/lib/process-tree.mjs";
+import { Key, fixture, sleep } from "./index.mjs";
+import { openFolderThroughDialog } from "./lib/document-actions.mjs";
+import {
+  menuTrigger,
+  openMenu,
+  tabCloseButton,
+  waitForTextContent,
+} from "./lib/ui.mjs";
+
+const WELCOME = "SELAMAT_DATANG.md";
+const pageRoot = path.resolve(
+  path.dirname(fileURLToPath(import.meta.url)),
+  "../../page",
+);
+
+// Records, inside the page, when the click on a folder entry happened, when
+// its tab appeared (the text has crossed the bridge), when the document's
+// first element was shown, and the longest gap between animation frames.
+const ARM_PROBE = `
+  const [label, firstText] = arguments;
+  const probe = { clicked: null, textArrived: null, firstScreen: null, longestFrameGap: 0 };
+  window.__largeProbe = probe;
+  document.addEventListener("click", (event) => {
+    if (probe.clicked === null && event.target.closest(".file-item")) probe.clicked = performance.now();
+  }, true);
+  let last = performance.now();
+  const frame = (now) => {
+    if (probe.clicked !== null) probe.longestFrameGap = Math.max(probe.longestFrameGap, now - last);
+    last = now;
+    requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
+  const observer = new MutationObserver(() => {
+    const tab = document.querySelector(".tab.active > span")?.textContent;
+    if (tab !== label) return;
+    probe.textArrived ??= performance.now();
+    const first = document.querySelector("#markdown-content")?.firstElementChild;
+    if (first && first.textContent === firstText) {
+      probe.firstScreen = performance.now();
+      observer.disconnect();
+    }
+  });
+  observer.observe(document.body, { childList: true, subtree: true, characterData: true });
+`;
+
+const readProbe = (app) => app.execute("return window.__largeProbe;");
+const shownBlocks = (app) =>
+  app.execute(
+    'return document.querySelector("#markdown-content")?.childElementCount ?? 0;',
+  );
+
+async function clickFileItem(app, label) {
+  const item = await app.waitFor(
+    () =>
+      app.execute(
+        `return [...document.querySelectorAll(".file-list > .file-item")]
+           .find((item) => item.lastChild.textContent === arguments[0]) ?? null;`,
+        label,
+      ),
+    { message: `a listed entry ${label}` },
+  );
+  await app.click(item);
+}
+
+async function openLargeDocument(t, size) {
+  const { makeHome, startApp } = fixture(t);
+  const home = makeHome();
+  const folder = path.join(home.docs, "besar");
+  mkdirSync(folder);
+  const text = generateDocument({ size, seed: 5 });
+  const label = "besar.md";
+  writeFileSync(path.join(folder, label), text);
+  const firstText = text.slice(0, text.indexOf("\n")).replace(/^#+ /, "");
+
+  const app = await startApp({ home });
+  await app.waitForText(".tab.active > span", WELCOME);
+  await openFolderThroughDialog(app, folder);
+  await app.execute(ARM_PROBE, label, firstText);
+  await clickFileItem(app, label);
+  await app.waitFor(async () => (await readProbe(app)).firstScreen !== null, {
+    timeout: 30_000,
+    message: "the document's first screen",
+  });
+  return { app, text, label };
+}
+
+// The whole-text pipeline in Node, with the settings the page gives it.
+async function wholeTextShape(text) {
+  const requireFromPage = createRequire(path.join(pageRoot, "package.json"));
+  const load = (name) =>
+    import(pathToFileURL(requireFromPage.resolve(name)).href);
+  const [
+    { createElement },
+    { renderToStaticMarkup },
+    markdown,
+    gfm,
+    highlight,
+    { JSDOM },
+  ] = await Promise.all(
+    [
+      "react",
+      "react-dom/server",
+      "react-markdown",
+      "remark-gfm",
+      "rehype-highlight",
+      "jsdom",
+    ].map(load),
+  );
+  const html = renderToStaticMarkup(
+    createElement(markdown.default, {
+      remarkPlugins: [gfm.default],
+      rehypePlugins: [highlight.default],
+      children: text.replace(/\r\n?/g, "\n"),
+    }),
+  );
+  const body = new JSDOM(`<div>${html}</div>`).window.document.body
+    .firstElementChild;
+  return { blocks: body.childElementCount, textHash: hash(body.textContent) };
+}
+
+const hash = (text) => createHash("sha256").update(text).digest("hex");
+
+test("a 3 MB document shows its first screen fast and the window answers while it renders", async (t) => {
+  const { app, label } = await openLargeDocument(t, 3_000_000);
+  const probe = await readProbe(app);
+  const firstScreenMs = probe.firstScreen - probe.clicked;
+  t.diagnostic(
+    `text arrived after ${Math.round(probe.textArrived - probe.clicked)} ms`,
+  );
+  t.diagnostic(`first screen after ${Math.round(firstScreenMs)} ms`);
+  assert.ok(firstScreenMs < 5_000, `first screen after ${firstScreenMs} ms`);
+
+  // Still rendering: the menus and the find bar answer meanwhile.
+  const blocksAtFirstScreen = await shownBlocks(app);
+  await openMenu(app, "File");
+  await app.click(await menuTrigger(app, "File"));
+  await app.waitFor(
+    async () => (await app.$(".menubar > .menu-dropdown")) === null,
+    {
+      message: "the menu to close",
+    },
+  );
+  await app.keys(Key.Control, "f");
+  await app.type(".search-input", "fn");
+  await app.waitFor(
+    async () =>
+      /^1\/\d+$/.test(
+        await app.execute(
+          'return document.querySelector(".search-status")?.textContent ?? "";',
+        ),
+      ),
+    { message: "the find bar to count matches" },
+  );
+  const blocksAfterActions = await shownBlocks(app);
+  assert.ok(
+    blocksAfterActions > blocksAtFirstScreen,
+    "the document grew meanwhile",
+  );
+  const stillRendering = await app.execute(
+    'return document.querySelector("#markdown-content > section.footnotes") === null;',
+  );
+  assert.ok(stillRendering, "the actions ran before the document was complete");
+
+  // While the renderer works the program is busy; once its tab closes, its
+  // work stops and the program goes quiet.
+  const busyStart = treeCpuMs(app.pid);
+  await sleep(2_000);
+  const busyMs = treeCpuMs(app.pid) - busyStart;
+  await app.click(await tabCloseButton(app, label));
+  await app.waitForText(".tab.active > span", WELCOME);
+  await sleep(1_000);
+  const quietStart = treeCpuMs(app.pid);
+  const blocksAfterClose = await shownBlocks(app);
+  await sleep(2_000);
+  const quietMs = treeCpuMs(app.pid) - quietStart;
+  t.diagnostic(
+    `CPU over 2 s: ${busyMs} ms rendering, ${quietMs} ms after closing the tab`,
+  );
+  t.diagnostic(
+    `longest frame gap: ${Math.round((await readProbe(app)).longestFrameGap)} ms`,
+  );
+  assert.ok(
+    busyMs > 1_000,
+    `the renderer was working (${busyMs} ms CPU in 2 s)`,
+  );
+  assert.ok(
+    quietMs < busyMs / 3,
+    `work stopped after closing (${quietMs} ms CPU in 2 s)`,
+  );
+  assert.equal(
+    await shownBlocks(app),
+    blocksAfterClose,
+    "nothing is added after closing",
+  );
+  assert.equal(await app.stop(), 0);
+});
+
+test("a 1 MB document ends up exactly as the whole-text rendering", async (t) => {
+  const { app, text } = await openLargeDocument(t, 1_000_000);
+  const expected = await wholeTextShape(text);
+  await app.waitFor(async () => (await shownBlocks(app)) >= expected.blocks, {
+    timeout: 180_000,
+    message: `${expected.blocks} top-level elements`,
+  });
+  await waitForTextContent(
+    app,
+    "#markdown-content > section.footnotes > h2",
+    "Footnotes",
+  );
+  assert.equal(await shownBlocks(app), expected.blocks);
+  const shownText = await app.execute(
+    'return document.querySelector("#markdown-content").textContent;',
+  );
+  assert.equal(hash(shownText), expected.textHash);
+  t.diagnostic(
+    `rendered completely after ${Math.round(
+      await app.execute(
+        "return performance.now() - window.__largeProbe.clicked;",
+      ),
+    )} ms`,
+  );
+  assert.equal(await app.stop(), 0);
+});
