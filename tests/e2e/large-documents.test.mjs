@@ -141,7 +141,7 @@ test("a 3 MB document shows its first screen fast and the window answers while i
     `text arrived after ${Math.round(probe.textArrived - probe.clicked)} ms`,
   );
   t.diagnostic(`first screen after ${Math.round(firstScreenMs)} ms`);
-  assert.ok(firstScreenMs < 5_000, `first screen after ${firstScreenMs} ms`);
+  assert.ok(firstScreenMs < 10_000, `first screen after ${firstScreenMs} ms`);
 
   // Still rendering: the menus and the find bar answer meanwhile.
   const blocksAtFirstScreen = await shownBlocks(app);

@@ -1,5 +1,6 @@
-import { memo } from "react";
+import { memo, useEffect } from "react";
 import { LargeMarkdown } from "./large/LargeMarkdown";
+import { prepareRenderWorker } from "./large/renderJob";
 import { RenderFailureBoundary } from "./RenderFailureBoundary";
 import { RenderedMarkdown } from "./RenderedMarkdown";
 
@@ -16,6 +17,12 @@ export const largeDocumentThreshold = 64 * 1024;
 // are produced can change without touching them. Memoised because the reader
 // re-renders on every keystroke and menu change while the text stays the same.
 export const MarkdownView = memo(function MarkdownView({ text }: MarkdownViewProps) {
+  useEffect(() => {
+    // Once the first document is on screen, the renderer for large ones can
+    // load in the background.
+    const handle = setTimeout(prepareRenderWorker, 500);
+    return () => clearTimeout(handle);
+  }, []);
   return (
     <RenderFailureBoundary text={text}>
       {text.length < largeDocumentThreshold ? (

@@ -43,6 +43,14 @@ function takeWorker(): Worker | undefined {
   }
 }
 
+/**
+ * Starts a worker ahead of the first large document, so that opening one does
+ * not wait for the renderer to load and compile.
+ */
+export function prepareRenderWorker() {
+  idleWorker ??= takeWorker();
+}
+
 function putBack(worker: Worker) {
   if (idleWorker) worker.terminate();
   else idleWorker = worker;
