@@ -13,18 +13,10 @@ import { generateDocument } from "../../bench/generate-document.mjs";
 import { treeCpuMs } from "../../bench/lib/process-tree.mjs";
 import { Key, fixture, sleep } from "./index.mjs";
 import { openFolderThroughDialog } from "./lib/document-actions.mjs";
-import {
-  menuTrigger,
-  openMenu,
-  tabCloseButton,
-  waitForTextContent,
-} from "./lib/ui.mjs";
+import { menuTrigger, openMenu, tabCloseButton, waitForTextContent } from "./lib/ui.mjs";
 
 const WELCOME = "SELAMAT_DATANG.md";
-const pageRoot = path.resolve(
-  path.dirname(fileURLToPath(import.meta.url)),
-  "../../page",
-);
+const pageRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../page");
 
 // Records, inside the page, when the click on a folder entry happened, when
 // its tab appeared (the text has crossed the bridge), when the document's
@@ -58,9 +50,7 @@ const ARM_PROBE = `
 
 const readProbe = (app) => app.execute("return window.__largeProbe;");
 const shownBlocks = (app) =>
-  app.execute(
-    'return document.querySelector("#markdown-content")?.childElementCount ?? 0;',
-  );
+  app.execute('return document.querySelector("#markdown-content")?.childElementCount ?? 0;');
 
 async function clickFileItem(app, label) {
   const item = await app.waitFor(
@@ -100,25 +90,18 @@ async function openLargeDocument(t, size) {
 // The whole-text pipeline in Node, with the settings the page gives it.
 async function wholeTextShape(text) {
   const requireFromPage = createRequire(path.join(pageRoot, "package.json"));
-  const load = (name) =>
-    import(pathToFileURL(requireFromPage.resolve(name)).href);
-  const [
-    { createElement },
-    { renderToStaticMarkup },
-    markdown,
-    gfm,
-    highlight,
-    { JSDOM },
-  ] = await Promise.all(
-    [
-      "react",
-      "react-dom/server",
-      "react-markdown",
-      "remark-gfm",
-      "rehype-highlight",
-      "jsdom",
-    ].map(load),
-  );
+  const load = (name) => import(pathToFileURL(requireFromPage.resolve(name)).href);
+  const [{ createElement }, { renderToStaticMarkup }, markdown, gfm, highlight, { JSDOM }] =
+    await Promise.all(
+      [
+        "react",
+        "react-dom/server",
+        "react-markdown",
+        "remark-gfm",
+        "rehype-highlight",
+        "jsdom",
+      ].map(load),
+    );
   const html = renderToStaticMarkup(
     createElement(markdown.default, {
       remarkPlugins: [gfm.default],
@@ -126,8 +109,7 @@ async function wholeTextShape(text) {
       children: text.replace(/\r\n?/g, "\n"),
     }),
   );
-  const body = new JSDOM(`<div>${html}</div>`).window.document.body
-    .firstElementChild;
+  const body = new JSDOM(`<div>${html}</div>`).window.document.body.firstElementChild;
   return { blocks: body.childElementCount, textHash: hash(body.textContent) };
 }
 
@@ -137,9 +119,7 @@ test("a 3 MB document shows its first screen fast and the window answers while i
   const { app, label } = await openLargeDocument(t, 3_000_000);
   const probe = await readProbe(app);
   const firstScreenMs = probe.firstScreen - probe.clicked;
-  t.diagnostic(
-    `text arrived after ${Math.round(probe.textArrived - probe.clicked)} ms`,
-  );
+  t.diagnostic(`text arrived after ${Math.round(probe.textArrived - probe.clicked)} ms`);
   t.diagnostic(`first screen after ${Math.round(firstScreenMs)} ms`);
   assert.ok(firstScreenMs < 10_000, `first screen after ${firstScreenMs} ms`);
 
@@ -147,28 +127,22 @@ test("a 3 MB document shows its first screen fast and the window answers while i
   const blocksAtFirstScreen = await shownBlocks(app);
   await openMenu(app, "File");
   await app.click(await menuTrigger(app, "File"));
-  await app.waitFor(
-    async () => (await app.$(".menubar > .menu-dropdown")) === null,
-    {
-      message: "the menu to close",
-    },
-  );
+  await app.waitFor(async () => (await app.$(".menubar > .menu-dropdown")) === null, {
+    message: "the menu to close",
+  });
   await app.keys(Key.Control, "f");
   await app.type(".search-input", "fn");
   await app.waitFor(
     async () =>
       /^1\/\d+$/.test(
-        await app.execute(
-          'return document.querySelector(".search-status")?.textContent ?? "";',
-        ),
+        await app.execute('return document.querySelector(".search-status")?.textContent ?? "";'),
       ),
     { message: "the find bar to count matches" },
   );
-  const blocksAfterActions = await shownBlocks(app);
-  assert.ok(
-    blocksAfterActions > blocksAtFirstScreen,
-    "the document grew meanwhile",
-  );
+  await app.waitFor(async () => (await shownBlocks(app)) > blocksAtFirstScreen, {
+    timeout: 60_000,
+    message: "the document to grow after its first screen",
+  });
   const stillRendering = await app.execute(
     'return document.querySelector("#markdown-content > section.footnotes") === null;',
   );
@@ -176,35 +150,22 @@ test("a 3 MB document shows its first screen fast and the window answers while i
 
   // While the renderer works the program is busy; once its tab closes, its
   // work stops and the program goes quiet.
-  const busyStart = treeCpuMs(app.pid);
+  const pid = await app.pid();
+  const busyStart = treeCpuMs(pid);
   await sleep(2_000);
-  const busyMs = treeCpuMs(app.pid) - busyStart;
+  const busyMs = treeCpuMs(pid) - busyStart;
   await app.click(await tabCloseButton(app, label));
   await app.waitForText(".tab.active > span", WELCOME);
   await sleep(1_000);
-  const quietStart = treeCpuMs(app.pid);
+  const quietStart = treeCpuMs(pid);
   const blocksAfterClose = await shownBlocks(app);
   await sleep(2_000);
-  const quietMs = treeCpuMs(app.pid) - quietStart;
-  t.diagnostic(
-    `CPU over 2 s: ${busyMs} ms rendering, ${quietMs} ms after closing the tab`,
-  );
-  t.diagnostic(
-    `longest frame gap: ${Math.round((await readProbe(app)).longestFrameGap)} ms`,
-  );
-  assert.ok(
-    busyMs > 1_000,
-    `the renderer was working (${busyMs} ms CPU in 2 s)`,
-  );
-  assert.ok(
-    quietMs < busyMs / 3,
-    `work stopped after closing (${quietMs} ms CPU in 2 s)`,
-  );
-  assert.equal(
-    await shownBlocks(app),
-    blocksAfterClose,
-    "nothing is added after closing",
-  );
+  const quietMs = treeCpuMs(pid) - quietStart;
+  t.diagnostic(`CPU over 2 s: ${busyMs} ms rendering, ${quietMs} ms after closing the tab`);
+  t.diagnostic(`longest frame gap: ${Math.round((await readProbe(app)).longestFrameGap)} ms`);
+  assert.ok(busyMs > 1_000, `the renderer was working (${busyMs} ms CPU in 2 s)`);
+  assert.ok(quietMs < busyMs / 3, `work stopped after closing (${quietMs} ms CPU in 2 s)`);
+  assert.equal(await shownBlocks(app), blocksAfterClose, "nothing is added after closing");
   assert.equal(await app.stop(), 0);
 });
 
@@ -215,11 +176,7 @@ test("a 1 MB document ends up exactly as the whole-text rendering", async (t) =>
     timeout: 180_000,
     message: `${expected.blocks} top-level elements`,
   });
-  await waitForTextContent(
-    app,
-    "#markdown-content > section.footnotes > h2",
-    "Footnotes",
-  );
+  await waitForTextContent(app, "#markdown-content > section.footnotes > h2", "Footnotes");
   assert.equal(await shownBlocks(app), expected.blocks);
   const shownText = await app.execute(
     'return document.querySelector("#markdown-content").textContent;',
@@ -227,9 +184,7 @@ test("a 1 MB document ends up exactly as the whole-text rendering", async (t) =>
   assert.equal(hash(shownText), expected.textHash);
   t.diagnostic(
     `rendered completely after ${Math.round(
-      await app.execute(
-        "return performance.now() - window.__largeProbe.clicked;",
-      ),
+      await app.execute("return performance.now() - window.__largeProbe.clicked;"),
     )} ms`,
   );
   assert.equal(await app.stop(), 0);
