@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/welcome.h"
+#include "recording_reply.h"
 #include "scratch_folder.h"
 
 namespace {
@@ -16,21 +17,9 @@ namespace {
 using nlohmann::json;
 using quillview::FileDialogOptions;
 using quillview::ReplyPtr;
+using quillview::test_support::ExitRequested;
+using quillview::test_support::RecordingReply;
 using quillview::test_support::ScratchFolder;
-
-class RecordingReply : public quillview::Reply {
- public:
-  void resolve(const json& value) override { resolved.push_back(value); }
-  void reject(const std::string& error_text) override { rejected.push_back(error_text); }
-
-  std::vector<json> resolved;
-  std::vector<std::string> rejected;
-};
-
-// exit_app must not return; the fake leaves by this exception instead.
-struct ExitRequested : std::runtime_error {
-  ExitRequested() : std::runtime_error("exit requested") {}
-};
 
 class FakeHost : public quillview::HostServices {
  public:

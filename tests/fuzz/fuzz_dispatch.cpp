@@ -16,6 +16,7 @@
 #include "core/opener_policy.h"
 #include "core/welcome.h"
 #include "fuzz_check.h"
+#include "recording_reply.h"
 #include "sandbox_folder.h"
 #include "utf8_oracle.h"
 
@@ -24,20 +25,8 @@ namespace {
 using nlohmann::json;
 using quillview::FileDialogOptions;
 using quillview::ReplyPtr;
-
-class RecordingReply : public quillview::Reply {
- public:
-  void resolve(const json& value) override { resolved.push_back(value); }
-  void reject(const std::string& error_text) override { rejected.push_back(error_text); }
-
-  std::vector<json> resolved;
-  std::vector<std::string> rejected;
-};
-
-// exit_app may not return; the fake leaves by an exception and never exits.
-struct ExitRequested : std::runtime_error {
-  ExitRequested() : std::runtime_error("exit requested") {}
-};
+using quillview::test_support::ExitRequested;
+using quillview::test_support::RecordingReply;
 
 class RecordingHost : public quillview::HostServices {
  public:
