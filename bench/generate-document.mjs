@@ -13,7 +13,7 @@
 import { pathToFileURL } from "node:url";
 
 // Small, fast and good enough for test data; Math.random cannot be seeded.
-function mulberry32(seed) {
+export function mulberry32(seed) {
   let state = seed >>> 0;
   return () => {
     state = (state + 0x6d2b79f5) >>> 0;

@@ -16,7 +16,7 @@ import { fileURLToPath } from "node:url";
 import { parseArgs } from "node:util";
 import { Key, makeHome, sleep, startApp } from "../tests/e2e/index.mjs";
 import { openFolderThroughDialog } from "../tests/e2e/lib/document-actions.mjs";
-import { generateDocument } from "./generate-document.mjs";
+import { generateDocument, mulberry32 } from "./generate-document.mjs";
 import { treeMemory } from "./lib/process-tree.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -37,16 +37,7 @@ const SIZES = [1_000, 3_000, 8_000, 20_000, 40_000];
 const QUERIES = ["the", "render", "café", "table", "zzznothing"];
 
 // Seeded, so two runs take the same road.
-function random(seed) {
-  let state = seed >>> 0;
-  return () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
+const random = mulberry32;
 
 // --- memory of the process tree --------------------------------------------
 
