@@ -17,8 +17,8 @@ constexpr std::string_view kNotRegularFile = "not a regular file: FIFOs, sockets
 
 }  // namespace
 
-Outcome<std::string> read_md_file(const std::string& path) {
-  os::ReadResult result = os::read_whole_file(path);
+Outcome<std::string> read_md_file(const std::string& path, std::size_t longest_text) {
+  os::ReadResult result = os::read_whole_file(path, longest_text);
   if (auto* error = std::get_if<os::SystemError>(&result))
     return failure<std::string>(os::system_error_text(error->code));
   if (std::holds_alternative<os::OutOfMemory>(result)) return failure<std::string>(kOutOfMemory);

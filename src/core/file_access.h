@@ -4,6 +4,7 @@
 // functions. One implementation per platform; the commands never call the
 // system directly.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,8 +23,10 @@ struct NotReadableKind {};  // FIFO, socket, device: refused without blocking
 
 using ReadResult = std::variant<std::string, SystemError, OutOfMemory, NotReadableKind>;
 
-// Reads a whole regular file without blocking on special files.
-ReadResult read_whole_file(const std::string& path);
+// Reads a whole regular file without blocking on special files. A file of
+// more than `max_bytes` bytes, by its length or by what the read finds (it
+// may grow meanwhile), answers OutOfMemory before more is reserved.
+ReadResult read_whole_file(const std::string& path, std::size_t max_bytes);
 
 // Lists one level of a folder, passing each entry's raw name (bytes as the
 // system gives them) to `on_entry`. Returns 0, or the error code of the

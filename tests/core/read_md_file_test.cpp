@@ -138,4 +138,56 @@ TEST(ReadMdFilePermissions, UnreadableFileAnswersPermissionDenied) {
   EXPECT_EQ(std::get<1>(outcome), "Permission denied (os error 13)");
 }
 
+// A document the page could never hold is refused by its length before a
+// byte is read or reserved; a sparse file makes that length cheap here.
+TEST(ReadMdFileLength, LongerThanThePageCanHoldAnswersOutOfMemoryAtOnce) {
+  ScratchFolder folder;
+  const std::string path = folder.write("huge.md", "");
+  ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(quillview::kLongestPageText) + 1), 0);
+  const auto started = std::chrono::steady_clock::now();
+  const Outcome<std::string> outcome = read_md_file(path);
+  ASSERT_EQ(outcome.index(), 1u);
+  EXPECT_EQ(std::get<1>(outcome), "out of memory");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(200));
+}
+
+struct LengthCase {
+  std::string name;
+  std::string path_or_bytes;  // bytes to write, or a file of the system when `system_file`
+  bool system_file;
+  std::size_t longest_text;
+  bool succeeds;
+};
+
+void PrintTo(const LengthCase& c, std::ostream* out) { *out << c.name; }
+
+class ReadMdFileLengthTest : public ::testing::TestWithParam<LengthCase> {};
+
+TEST_P(ReadMdFileLengthTest, CountsBytesAgainstTheLongestText) {
+  const LengthCase& c = GetParam();
+  ScratchFolder folder;
+  const std::string path = c.system_file ? c.path_or_bytes : folder.write("doc.md", c.path_or_bytes);
+  const Outcome<std::string> outcome = read_md_file(path, c.longest_text);
+  ASSERT_EQ(outcome.index(), c.succeeds ? 0u : 1u)
+      << "answered: " << std::visit([](auto& s) { return s; }, outcome);
+  if (!c.succeeds) {
+    EXPECT_EQ(std::get<1>(outcome), "out of memory");
+  } else if (!c.system_file) {
+    EXPECT_EQ(std::get<0>(outcome), c.path_or_bytes);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadMdFileLengthTest,
+    ::testing::Values(LengthCase{"ExactlyTheLongest", "0123456789", false, 10, true},
+                      LengthCase{"OneByteOver", "0123456789a", false, 10, false},
+                      LengthCase{"EmptyWithNoRoom", "", false, 0, true},
+                      LengthCase{"MultiByteCharactersCountAsBytes", "\xC3\xA9\xC3\xA9", false, 3, false},
+                      LengthCase{"MultiByteCharactersThatFit", "\xC3\xA9\xC3\xA9", false, 4, true},
+                      // Its length says 0 but the read finds more, as with a
+                      // file that grows while it is read.
+                      LengthCase{"LongerThanItsLengthSaid", "/proc/self/status", true, 16, false},
+                      LengthCase{"LongerThanItsLengthSaidButFits", "/proc/self/status", true, 1 << 20, true}),
+    [](const ::testing::TestParamInfo<LengthCase>& info) { return info.param.name; });
+
 }  // namespace

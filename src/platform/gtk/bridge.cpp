@@ -2,10 +2,12 @@
 
 #include <exception>
 #include <memory>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
+#include "core/commands.h"
 #include "core/dispatch.h"
 #include "core/file_access.h"
 
@@ -28,15 +30,31 @@ class ScriptMessageReply final : public Reply {
   ScriptMessageReply(const ScriptMessageReply&) = delete;
   ScriptMessageReply& operator=(const ScriptMessageReply&) = delete;
 
-  void resolve(const nlohmann::json& value) override { answer({{"ok", value}}); }
-  void reject(const std::string& error_text) override { answer({{"error", error_text}}); }
+  void resolve(const nlohmann::json& value) override {
+    std::string text;
+    try {
+      text = encode({{"ok", value}});
+    } catch (const std::bad_alloc&) {
+      text = kOutOfMemoryReply;
+    }
+    answer(std::move(text));
+  }
+  void reject(const std::string& error_text) override { answer(encode({{"error", error_text}})); }
 
  private:
-  void answer(const nlohmann::json& envelope) {
+  static constexpr char kOutOfMemoryReply[] = R"({"error":"out of memory"})";
+
+  static std::string encode(const nlohmann::json& envelope) {
+    // Invalid UTF-8 must not throw here: the page gets U+FFFD instead.
+    return envelope.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  }
+
+  void answer(std::string text) {
     if (answered_) return;
     answered_ = true;
-    // Invalid UTF-8 must not throw here: the page gets U+FFFD instead.
-    const std::string text = envelope.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    // The script engine aborts the whole program rather than build a string
+    // it cannot hold; such an answer fails as the memory it would need.
+    if (text.size() > kLongestPageText) text = kOutOfMemoryReply;
     JSCValue* value = jsc_value_new_string(context_, text.c_str());
     webkit_script_message_reply_return_value(reply_, value);
     g_object_unref(value);
@@ -77,6 +95,9 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* message, WebKitS
   }
   try {
     dispatch(*static_cast<HostServices*>(services), call->command, call->args_json, answer);
+  } catch (const std::bad_alloc&) {
+    // Copying a document's text into its answer can fail like reading it.
+    answer->reject("out of memory");
   } catch (const std::exception& error) {
     // No exception may cross the toolkit's C frames; the page gets it as
     // the command's failure instead.

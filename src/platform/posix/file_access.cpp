@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -47,7 +48,7 @@ struct DirectoryCloser {
 constexpr std::size_t kProbeSize = 64;
 constexpr std::size_t kMinimumBuffer = 8 * 1024;
 
-std::variant<std::string, SystemError> read_all(int fd, std::size_t size_hint) {
+ReadResult read_all(int fd, std::size_t size_hint, std::size_t max_bytes) {
   std::string content;
   content.resize(size_hint);
   std::size_t used = 0;
@@ -60,7 +61,8 @@ std::variant<std::string, SystemError> read_all(int fd, std::size_t size_hint) {
         return SystemError{errno};
       }
       if (count == 0) break;
-      content.resize(std::max(content.size() * 2, content.size() + kMinimumBuffer));
+      if (static_cast<std::size_t>(count) > max_bytes - used) return OutOfMemory{};
+      content.resize(std::min(std::max(content.size() * 2, content.size() + kMinimumBuffer), max_bytes));
       std::memcpy(content.data() + used, probe, static_cast<std::size_t>(count));
       used += static_cast<std::size_t>(count);
       continue;
@@ -87,7 +89,7 @@ std::string system_error_text(int code) {
   return message + " (os error " + std::to_string(code) + ")";
 }
 
-ReadResult read_whole_file(const std::string& path) {
+ReadResult read_whole_file(const std::string& path, std::size_t max_bytes) {
   // O_NONBLOCK keeps the open itself from waiting for a FIFO's writer; the
   // kind check below then refuses everything that could block a read.
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -98,10 +100,9 @@ ReadResult read_whole_file(const std::string& path) {
   if (S_ISDIR(info.st_mode)) return SystemError{EISDIR};
   if (!S_ISREG(info.st_mode)) return NotReadableKind{};
 
+  if (static_cast<std::uintmax_t>(info.st_size) > max_bytes) return OutOfMemory{};
   try {
-    auto outcome = read_all(file.get(), static_cast<std::size_t>(info.st_size));
-    if (auto* error = std::get_if<SystemError>(&outcome)) return *error;
-    return std::move(std::get<std::string>(outcome));
+    return read_all(file.get(), static_cast<std::size_t>(info.st_size), max_bytes);
   } catch (const std::bad_alloc&) {
     return OutOfMemory{};
   } catch (const std::length_error&) {
