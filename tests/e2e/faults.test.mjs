@@ -18,8 +18,18 @@ import {
 } from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
-import { fixture, sleep } from "./index.mjs";
-import { openFolderThroughDialog } from "./lib/document-actions.mjs";
+import {
+  WELCOME,
+  assertUnchanged,
+  callHost,
+  clickFileItem,
+  fileItemLabels,
+  openFolder,
+  pageState,
+  settleHost,
+  waitForActiveTab,
+} from "./fixtures/faults/page-helpers.mjs";
+import { fixture } from "./index.mjs";
 import { processesUsing } from "./lib/temp-home.mjs";
 import {
   chooseMenuEntry,
@@ -29,79 +39,8 @@ import {
   requestWindowClose,
 } from "./lib/ui.mjs";
 
-const WELCOME = "SELAMAT_DATANG.md";
-const ACTIVE_TAB_LABEL = ".tab.active > span";
 const EMPTY_STATE_TEXT = "Open a .md file to get started";
 const FIXTURES = path.join(path.dirname(new URL(import.meta.url).pathname), "fixtures", "faults");
-
-// --- page helpers ---------------------------------------------------------
-
-async function waitForActiveTab(app, label, options) {
-  await app.waitForText(ACTIVE_TAB_LABEL, (text) => text === label, options);
-}
-
-async function openFolder(app, folder, expectedLabels) {
-  await openFolderThroughDialog(app, folder);
-  await app.waitFor(
-    async () => JSON.stringify(await fileItemLabels(app)) === JSON.stringify(expectedLabels),
-    { message: () => `the folder list to show ${expectedLabels.join(", ")}` },
-  );
-}
-
-async function fileItemLabels(app, css = ".file-item") {
-  return (await app.texts(css)).map((text) => text.replace(/^📝\s*/u, ""));
-}
-
-async function clickFileItem(app, label) {
-  const items = await app.$$(".file-item");
-  const labels = await fileItemLabels(app);
-  const index = labels.indexOf(label);
-  assert.notEqual(index, -1, `the folder list holds ${label} (it holds ${labels.join(", ")})`);
-  await app.click(items[index]);
-}
-
-// The host answers one call at a time in the order of arrival, so once a
-// later call is answered every earlier read has been answered too; the pause
-// lets the page draw whatever that answer changed.
-async function settleHost(app) {
-  const answer = await app.executeAsync(`
-    const done = arguments[arguments.length - 1];
-    window.webkit.messageHandlers.quillview
-      .postMessage(JSON.stringify({ command: "get_sample_path", args: {} }))
-      .then(done, (error) => done("failed: " + error));
-  `);
-  assert.match(String(answer), /"ok"/, "the host answers a later call");
-  await sleep(300);
-}
-
-// Calls a host command from the page's own document and answers its reply:
-// { ok: value } or { error: text }.
-async function callHost(app, command, args) {
-  const reply = await app.executeAsync(
-    `
-    const done = arguments[arguments.length - 1];
-    window.webkit.messageHandlers.quillview
-      .postMessage(JSON.stringify({ command: arguments[0], args: arguments[1] }))
-      .then((raw) => done(JSON.parse(raw)), (error) => done({ bridge: String(error) }));
-  `,
-    command,
-    args,
-  );
-  return reply;
-}
-
-async function pageState(app) {
-  return {
-    tabs: await app.texts(".tab > span"),
-    active: (await app.$(ACTIVE_TAB_LABEL)) ? await app.text(ACTIVE_TAB_LABEL) : null,
-    recent: await app.localStorage("quillview-recent"),
-    content: await app.text(".content"),
-  };
-}
-
-async function assertUnchanged(app, before, what) {
-  assert.deepEqual(await pageState(app), before, `${what} leaves the page as it was`);
-}
 
 // --- files ----------------------------------------------------------------
 
@@ -175,10 +114,16 @@ test("entries that vanish, change kind or cannot be read open nothing and leave 
   const failing = [
     { label: "dihapus.md", error: /No such file or directory \(os error 2\)/ },
     { label: "jadi-folder.md", error: /Is a directory \(os error 21\)/ },
-    { label: "tautan-putus.md", error: /No such file or directory \(os error 2\)/ },
+    {
+      label: "tautan-putus.md",
+      error: /No such file or directory \(os error 2\)/,
+    },
     { label: "utf16.md", error: /^stream did not contain valid UTF-8$/ },
     { label: "biner.md", error: /^stream did not contain valid UTF-8$/ },
-    { label: "nama-\uFFFD\uFFFD.md", error: /No such file or directory \(os error 2\)/ },
+    {
+      label: "nama-\uFFFD\uFFFD.md",
+      error: /No such file or directory \(os error 2\)/,
+    },
     // A FIFO without a writer would block a plain read forever.
     { label: "antrian.md", error: /./ },
   ];
@@ -191,7 +136,9 @@ test("entries that vanish, change kind or cannot be read open nothing and leave 
       await assertUnchanged(app, before, `opening ${label}`);
       assert.equal((await app.$$(".file-item.opened")).length, 0);
 
-      const reply = await callHost(app, "read_md_file", { path: path.join(folder, label) });
+      const reply = await callHost(app, "read_md_file", {
+        path: path.join(folder, label),
+      });
       assert.equal(reply.ok, undefined, `${label} is not answered as a document`);
       assert.match(reply.error, error);
     });
@@ -340,7 +287,9 @@ test("with the program's folder read-only and no welcome file, start-up goes on 
     assert.deepEqual(await app.$$(".tab"), []);
     await app.waitForText(".empty-state", EMPTY_STATE_TEXT);
     assert.equal(existsSync(home.welcomeFile), false);
-    assert.deepEqual(await callHost(app, "get_sample_path", {}), { ok: home.welcomeFile });
+    assert.deepEqual(await callHost(app, "get_sample_path", {}), {
+      ok: home.welcomeFile,
+    });
     assert.equal(await app.recentFiles(), null, "nothing was recorded");
     assert.equal(await app.stop(), 0);
   } finally {
@@ -355,8 +304,18 @@ const TWENTY = Array.from({ length: 20 }, (_, i) => `r${String(i + 1).padStart(2
 
 // Each case is written in one run and read back by the next start.
 const STORED_CASES = [
-  { recent: "not json", theme: "", menu: ["(empty) (disabled)"], applied: "dark" },
-  { recent: '{"a":1}', theme: "purple", menu: ["(empty) (disabled)"], applied: "purple" },
+  {
+    recent: "not json",
+    theme: "",
+    menu: ["(empty) (disabled)"],
+    applied: "dark",
+  },
+  {
+    recent: '{"a":1}',
+    theme: "purple",
+    menu: ["(empty) (disabled)"],
+    applied: "purple",
+  },
   { recent: "[1,2]", theme: "", menu: ["(empty) (disabled)"], applied: "dark" },
   { recent: "twenty", theme: "purple", menu: TWENTY, applied: "purple" },
 ];
@@ -468,7 +427,10 @@ function writeBigDocument(file, bytes) {
 }
 
 const ENDINGS = [
-  { how: "SIGTERM", end: (app) => app.signal("SIGTERM").then(() => app.exitStatus()) },
+  {
+    how: "SIGTERM",
+    end: (app) => app.signal("SIGTERM").then(() => app.exitStatus()),
+  },
   { how: "the session is deleted", end: (app) => app.stop() },
   {
     how: "a close request to the window",
