@@ -10,7 +10,7 @@
 //
 // QUILLVIEW_BINARY names the program (default build/quillview).
 
-import { mkdirSync, writeFileSync } from "node:fs";
+import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { parseArgs } from "node:util";
@@ -32,6 +32,7 @@ const { values: options } = parseArgs({
 const STEPS = Number(options.steps);
 const DOCUMENTS = Number(options.documents);
 const STEP_TIMEOUT = 15_000;
+const SETTLE_MS = 10_000;
 const MAX_TABS = 5;
 const SIZES = [1_000, 3_000, 8_000, 20_000, 40_000];
 const QUERIES = ["the", "render", "café", "table", "zzznothing"];
@@ -41,22 +42,57 @@ const random = mulberry32;
 
 // --- memory of the process tree --------------------------------------------
 
-// Pss of the program and every process below it, summed by process name.
+// Pss counts a shared library's pages in part to every process that maps it,
+// so the program's Pss falls when other WebKit programs run beside it and
+// rises when they end. Pss_Anon (heaps, script engine, caches) belongs to the
+// program alone and is what a leak would grow; both are shown.
+function anonKb(pid) {
+  try {
+    const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, "latin1");
+    return Number(/^Pss_Anon:\s+(\d+) kB/m.exec(rollup)?.[1] ?? 0);
+  } catch {
+    return 0;
+  }
+}
+
+// Pss and Pss_Anon of the program and every process below it, summed by
+// process name.
 function memoryByName(pid) {
   const { processes, pssKb } = treeMemory(pid);
   const byName = {};
-  for (const { name, pssKb: kb } of processes) byName[name] = (byName[name] ?? 0) + kb;
-  return { total: pssKb, byName };
+  const anonByName = {};
+  let anon = 0;
+  for (const { pid: member, name, pssKb: kb } of processes) {
+    byName[name] = (byName[name] ?? 0) + kb;
+    const memberAnon = anonKb(member);
+    anonByName[name] = (anonByName[name] ?? 0) + memberAnon;
+    anon += memberAnon;
+  }
+  return { total: pssKb, byName, anon, anonByName };
 }
 
 const mib = (kib) => `${(kib / 1024).toFixed(1)} MiB`;
 
-function report(label, memory) {
-  const parts = Object.entries(memory.byName)
-    .sort(([, a], [, b]) => b - a)
+function breakdown(byName) {
+  return Object.entries(byName)
+    .sort(([a], [b]) => a.localeCompare(b))
     .map(([name, kib]) => `${name} ${mib(kib)}`)
     .join(", ");
-  console.log(`${label.padEnd(12)} total ${mib(memory.total).padStart(11)}  (${parts})`);
+}
+
+function report(label, memory) {
+  console.log(
+    `${label.padEnd(12)} Pss ${mib(memory.total).padStart(11)} (${breakdown(memory.byName)}); ` +
+      `anon ${mib(memory.anon).padStart(11)} (${breakdown(memory.anonByName)})`,
+  );
+}
+
+function verdict(what, start, end) {
+  const change = (end - start) / start;
+  return (
+    `${what} end vs start: ${change >= 0 ? "+" : ""}${(change * 100).toFixed(1)} % — ` +
+    `${Math.abs(change) <= 0.1 ? "within" : "NOT within"} 10 %`
+  );
 }
 
 // --- actions, each waiting until its effect shows -------------------------
@@ -129,12 +165,13 @@ async function openFolder(app, folder, count) {
 }
 
 // The page cannot ask for a collection itself unless the engine lends it a
-// hook; otherwise the idle pause has to do.
+// hook; otherwise the idle pause has to do. It spans two of the program's
+// 5 s memory checks, at which the web process gives back what it can.
 async function settleMemory(app) {
   const collected = await app.execute(
     "if (typeof window.gc === 'function') { window.gc(); return true; } return false;",
   );
-  await sleep(5_000);
+  await sleep(SETTLE_MS);
   return collected;
 }
 
@@ -200,16 +237,13 @@ async function soak() {
     const end = memoryByName(pid);
     report("end", end);
 
-    const change = (end.total - start.total) / start.total;
     console.log(
       `actions: ${counts.open} opens, ${counts.switch} tab switches, ${counts.search} searches, ` +
         `${counts.close} closes; slowest step ${slowest} ms; ` +
         `garbage collection ${collected ? "requested" : "not available, idle pause only"}`,
     );
-    console.log(
-      `end vs start: ${change >= 0 ? "+" : ""}${(change * 100).toFixed(1)} % — ` +
-        `${Math.abs(change) <= 0.1 ? "within" : "NOT within"} 10 %`,
-    );
+    console.log(verdict("Pss", start.total, end.total));
+    console.log(verdict("anon", start.anon, end.anon));
     const status = await app.stop();
     if (status !== 0) throw new Error(`the program ended with status ${status}`);
   } catch (error) {
