@@ -28,8 +28,9 @@ export function invoke<T>(command: string, args: Record<string, unknown> = {}): 
       let reply: HostReply;
       try {
         reply = JSON.parse(String(raw)) as HostReply;
-      } catch {
-        throw `malformed answer to ${command}`;
+      } catch (error) {
+        // The engine throws a RangeError when it cannot make room for the answer's text.
+        throw error instanceof RangeError ? "out of memory" : `malformed answer to ${command}`;
       }
       if ("error" in reply) throw reply.error;
       return reply.ok as T;

@@ -1,0 +1,71 @@
+// @vitest-environment jsdom
+import { afterEach, describe, expect, it } from "vitest";
+import { invoke } from "./bridge";
+
+// An answer the engine cannot turn into a string, as when it has no room for a huge document.
+const unreadableAnswer = {
+  toString(): string {
+    throw new RangeError("Out of memory");
+  },
+};
+
+function installHandler(postMessage: (message: string) => Promise<unknown>): string[] {
+  const sent: string[] = [];
+  window.webkit = {
+    messageHandlers: {
+      quillview: {
+        postMessage: (message) => {
+          sent.push(message);
+          return postMessage(message);
+        },
+      },
+    },
+  };
+  return sent;
+}
+
+afterEach(() => {
+  delete window.webkit;
+});
+
+describe("invoke", () => {
+  it("sends the command with its arguments as one JSON text", async () => {
+    const sent = installHandler(() => Promise.resolve('{"ok":null}'));
+    await invoke("read_md_file", { path: "/a.md" });
+    await invoke("get_sample_path");
+    expect(sent.map((message) => JSON.parse(message))).toEqual([
+      { command: "read_md_file", args: { path: "/a.md" } },
+      { command: "get_sample_path", args: {} },
+    ]);
+  });
+
+  it.each([
+    ["a text", '{"ok":"# Judul\\n"}', "# Judul\n"],
+    ["a list of texts", '{"ok":["/a.md","/b.md"]}', ["/a.md", "/b.md"]],
+    ["nothing", '{"ok":null}', null],
+  ])("resolves with the decoded answer: %s", async (_case, raw, expected) => {
+    installHandler(() => Promise.resolve(raw));
+    await expect(invoke("any")).resolves.toEqual(expected);
+  });
+
+  it.each<[string, () => Promise<unknown>, string]>([
+    ["the host's error text", () => Promise.resolve('{"error":"out of memory"}'), "out of memory"],
+    [
+      "an answer too big for the engine to hold",
+      () => Promise.resolve(unreadableAnswer),
+      "out of memory",
+    ],
+    ["an answer that is not JSON", () => Promise.resolve("{"), "malformed answer to read_md_file"],
+    ["a refused message, as its text", () => Promise.reject("refused"), "refused"],
+    ["a failed message, as its message", () => Promise.reject(new Error("gone")), "gone"],
+  ])("rejects with a text: %s", async (_case, answer, expected) => {
+    installHandler(answer);
+    await expect(invoke("read_md_file", { path: "/a.md" })).rejects.toBe(expected);
+  });
+
+  it("rejects with a text when no host is there", async () => {
+    await expect(invoke("get_sample_path")).rejects.toBe(
+      "the host is not reachable (command get_sample_path)",
+    );
+  });
+});
