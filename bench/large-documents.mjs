@@ -118,7 +118,7 @@ const ARM_PROBE = `
     if (probe.clicked === null) return;
     if (document.querySelector(".tab.active > span")?.textContent !== name) return;
     probe.opened ??= performance.now();
-    const body = content.querySelector(":scope > .markdown-body");
+    const body = content.querySelector(":scope > .markdown-body > .document-blocks");
     if (!body) return;
     probe.commits += 1;
     if (!sawFirst && visibleChild(body)) {
@@ -149,7 +149,7 @@ const readProbe = (app) => app.execute("return window.__largeBench;");
 // What the page shows when the full document does not arrive: enough to see
 // whether it stalled, or grew past or beside the expected shape.
 const DESCRIBE_BODY = `
-  const body = document.querySelector(".content > .markdown-body");
+  const body = document.querySelector(".content > .markdown-body > .document-blocks");
   return body
     ? { count: body.childElementCount, last: body.lastElementChild?.textContent.slice(0, 80) }
     : null;

@@ -60,7 +60,9 @@ const ARM_CLOCK = `
   };
   document.addEventListener("click", onClick, true);
   const complete = () => {
-    const body = document.querySelector(".content > .markdown-body");
+    const markdown = document.querySelector(".content > .markdown-body");
+    // A large document's blocks sit in a holder of their own.
+    const body = markdown?.querySelector(":scope > .document-blocks") ?? markdown;
     return body && body.childElementCount === shape.count &&
       body.lastElementChild.textContent === shape.lastText;
   };

@@ -31,11 +31,11 @@ export async function startPageRenderer() {
     server: { middlewareMode: true, hmr: false, ws: false },
     optimizeDeps: { noDiscovery: true, include: [] },
   });
-  const [{ MarkdownView, largeDocumentThreshold }, { renderPieces }, { shownPart }] =
+  const [{ MarkdownView, largeDocumentThreshold }, { renderPieces }, { partToHtml }] =
     await Promise.all([
       server.ssrLoadModule("/src/markdown/MarkdownView.tsx"),
       server.ssrLoadModule("/src/markdown/large/renderPieces.ts"),
-      server.ssrLoadModule("/src/markdown/large/pieceElements.ts"),
+      server.ssrLoadModule("/src/markdown/large/pieceHtml.ts"),
     ]);
   const { createElement } = await load("react");
   const { renderToStaticMarkup } = await load("react-dom/server");
@@ -49,19 +49,18 @@ export async function startPageRenderer() {
 
   // Above it the view fills in pieces after mounting, which a server render
   // never reaches, so the pieces are rendered here as the render worker
-  // renders them. Each piece becomes markup on its own and is dropped: the
-  // joined elements of a 20 MB document would not fit in memory. Pieces are
-  // separated by line ends, as the view separates them.
+  // renders them, into the HTML that the view adds. Pieces are separated by
+  // line ends, as the view separates them.
   const renderPiecewise = (text) => {
     const parts = [];
     const shape = { count: 0, firstText: undefined, lastText: undefined };
     for (const part of renderPieces(text)) {
       const tree =
         part.kind === "footnotes" ? { type: "root", children: [part.section] } : part.tree;
-      const { element } = shownPart(part);
-      if (!element) continue;
-      parts.push(renderToStaticMarkup(element));
       const elements = tree.children.filter((node) => node.type === "element");
+      const { html } = partToHtml(part);
+      if (html === "") continue;
+      parts.push(html);
       if (elements.length === 0) continue;
       shape.count += elements.length;
       shape.firstText ??= textOf(elements[0]);

@@ -39,7 +39,7 @@ const ARM_PROBE = `
     const tab = document.querySelector(".tab.active > span")?.textContent;
     if (tab !== label) return;
     probe.textArrived ??= performance.now();
-    const first = document.querySelector("#markdown-content")?.firstElementChild;
+    const first = document.querySelector("#markdown-content > .document-blocks")?.firstElementChild;
     if (first && first.textContent === firstText) {
       probe.firstScreen = performance.now();
       observer.disconnect();
@@ -50,7 +50,7 @@ const ARM_PROBE = `
 
 const readProbe = (app) => app.execute("return window.__largeProbe;");
 const shownBlocks = (app) =>
-  app.execute('return document.querySelector("#markdown-content")?.childElementCount ?? 0;');
+  app.execute('return document.querySelector("#markdown-content > .document-blocks")?.childElementCount ?? 0;');
 
 async function clickFileItem(app, label) {
   const item = await app.waitFor(
@@ -144,7 +144,7 @@ test("a 3 MB document shows its first screen fast and the window answers while i
     message: "the document to grow after its first screen",
   });
   const stillRendering = await app.execute(
-    'return document.querySelector("#markdown-content > section.footnotes") === null;',
+    'return document.querySelector("#markdown-content > .document-blocks > section.footnotes") === null;',
   );
   assert.ok(stillRendering, "the actions ran before the document was complete");
 
@@ -176,7 +176,7 @@ test("a 1 MB document ends up exactly as the whole-text rendering", async (t) =>
     timeout: 180_000,
     message: `${expected.blocks} top-level elements`,
   });
-  await waitForTextContent(app, "#markdown-content > section.footnotes > h2", "Footnotes");
+  await waitForTextContent(app, "#markdown-content > .document-blocks > section.footnotes > h2", "Footnotes");
   assert.equal(await shownBlocks(app), expected.blocks);
   const shownText = await app.execute(
     'return document.querySelector("#markdown-content").textContent;',

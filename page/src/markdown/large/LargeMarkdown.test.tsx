@@ -1,29 +1,46 @@
 // @vitest-environment jsdom
-import { act, cleanup, render, waitFor } from "@testing-library/react";
-import { afterEach, describe, expect, it } from "vitest";
+import { act, cleanup, fireEvent, render, waitFor } from "@testing-library/react";
+import { renderToStaticMarkup } from "react-dom/server";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { generateDocument } from "../../../../bench/generate-document.mjs";
+import { openWithSystem } from "../../host/loadOpener";
 import { MarkdownView, largeDocumentThreshold } from "../MarkdownView";
 import { RENDER_FAILURE_MESSAGE } from "../RenderFailureBoundary";
 import { RenderedMarkdown } from "../RenderedMarkdown";
 import type { RenderReply, RenderRequest } from "./renderProtocol";
 import { setRenderWorkerFactory } from "./renderJob";
 
+vi.mock("../../host/loadOpener", () => ({ openWithSystem: vi.fn() }));
+
 afterEach(() => {
   cleanup();
+  vi.mocked(openWithSystem).mockClear();
   setRenderWorkerFactory(undefined);
 });
 
 const largeText = generateDocument({ size: largeDocumentThreshold + 20_000, seed: 4 });
 
-function wholeTextHtml(text: string): string {
-  const { container } = render(<RenderedMarkdown text={text} />);
-  const html = container.innerHTML;
-  cleanup();
-  return html;
+// The whole-text renderer's elements, to compare with what the view holds.
+function wholeTextElements(text: string): Element {
+  const holder = document.createElement("div");
+  holder.innerHTML = renderToStaticMarkup(<RenderedMarkdown text={text} />);
+  return holder;
 }
 
-// A worker that answers every request at once with one scripted reply.
-function answeringWorkers(reply: (request: RenderRequest) => RenderReply) {
+// Equal elements, whatever the order of their attributes and however their
+// text is split into nodes.
+function expectSameElements(container: HTMLElement, expected: Element) {
+  const shown = container.querySelector(".document-blocks")?.cloneNode(true) as Element;
+  shown.normalize();
+  expect(shown.childNodes.length).toBe(expected.childNodes.length);
+  const first = [...expected.childNodes].findIndex(
+    (node, index) => !node.isEqualNode(shown.childNodes[index]),
+  );
+  expect(first).toBe(-1);
+}
+
+// A worker that answers every request at once with scripted replies.
+function answeringWorkers(reply: (request: RenderRequest) => RenderReply[]) {
   const requests: RenderRequest[] = [];
   setRenderWorkerFactory(() => {
     const worker = {
@@ -31,7 +48,11 @@ function answeringWorkers(reply: (request: RenderRequest) => RenderReply) {
       onerror: null,
       postMessage(request: RenderRequest) {
         requests.push(request);
-        setTimeout(() => worker.onmessage?.({ data: reply(request) } as MessageEvent<RenderReply>));
+        setTimeout(() => {
+          for (const data of reply(request)) {
+            worker.onmessage?.({ data } as MessageEvent<RenderReply>);
+          }
+        });
       },
       terminate() {},
     };
@@ -42,47 +63,38 @@ function answeringWorkers(reply: (request: RenderRequest) => RenderReply) {
 
 describe("MarkdownView with a large document", () => {
   it("ends up showing exactly what the whole-text renderer shows, and again at once from memory", async () => {
-    const expected = wholeTextHtml(largeText);
+    const expected = wholeTextElements(largeText);
+    expected.normalize();
     const first = render(<MarkdownView text={largeText} />);
-    expect(first.container.innerHTML).toBe("");
-    await waitFor(() => expect(first.container.innerHTML).toBe(expected), { timeout: 60_000 });
+    expect(first.container.querySelector(".document-blocks")?.innerHTML).toBe("");
+    await waitFor(() => expectSameElements(first.container, expected), { timeout: 60_000 });
     first.unmount();
 
     // Coming back to a rendered text asks no worker to parse it again.
-    const requests = answeringWorkers((request) => ({ job: request.job, kind: "done" }));
+    const requests = answeringWorkers((request) => [{ job: request.job, kind: "done" }]);
     const again = render(<MarkdownView text={largeText} />);
-    expect(again.container.childElementCount).toBeGreaterThan(0);
-    await waitFor(() => expect(again.container.innerHTML).toBe(expected), { timeout: 30_000 });
+    expect(again.container.querySelector(".document-blocks")?.childElementCount).toBeGreaterThan(0);
+    await waitFor(() => expectSameElements(again.container, expected), { timeout: 30_000 });
     expect(requests).toEqual([]);
   }, 120_000);
 
   it.each([
     [
       "the renderer fails",
-      (request: RenderRequest): RenderReply => ({
-        job: request.job,
-        kind: "failed",
-        message: "broken",
-      }),
+      (request: RenderRequest): RenderReply[] => [
+        { job: request.job, kind: "failed", message: "broken" },
+      ],
     ],
     [
-      "a piece cannot be shown",
-      (request: RenderRequest): RenderReply => ({
-        job: request.job,
-        kind: "part",
-        part: {
-          kind: "piece",
-          index: 0,
-          sourceLength: 1,
-          tree: {
-            type: "root",
-            children: [
-              { type: "element", tagName: "p", properties: { style: 5 } as never, children: [] },
-              null as never,
-            ],
-          },
+      "the renderer fails after the first piece",
+      (request: RenderRequest): RenderReply[] => [
+        {
+          job: request.job,
+          kind: "part",
+          part: { kind: "piece", index: 0, html: "<p>plain words</p>", sourceLength: 12 },
         },
-      }),
+        { job: request.job, kind: "failed", message: "broken" },
+      ],
     ],
   ])("shows the text plainly when %s", async (_name, reply) => {
     const text = `${"plain words ".repeat(largeDocumentThreshold / 10)}\n\n<b>tag</b>\n`;
@@ -92,6 +104,23 @@ describe("MarkdownView with a large document", () => {
       expect(container.querySelector(".render-failure")?.textContent).toBe(RENDER_FAILURE_MESSAGE),
     );
     expect(container.querySelector(".render-failure-text")?.textContent).toBe(text);
+  });
+
+  it("hands a link's address to the system instead of following it", async () => {
+    const html = '<p><a href="https://example.com/a" target="_blank">a</a> <a href="">b</a></p>';
+    answeringWorkers((request) => [
+      { job: request.job, kind: "part", part: { kind: "piece", index: 0, html, sourceLength: 9 } },
+      { job: request.job, kind: "done" },
+    ]);
+    const { container } = render(<MarkdownView text={`${largeText}\nlinks\n`} />);
+    const links = await waitFor(() => {
+      const found = container.querySelectorAll(".document-blocks a");
+      expect(found).toHaveLength(2);
+      return [...found];
+    });
+    const followed = links.map((link) => fireEvent.click(link));
+    expect(followed).toEqual([false, false]); // the page did not navigate
+    expect(vi.mocked(openWithSystem).mock.calls).toEqual([["https://example.com/a"]]);
   });
 
   it("abandons the rendering when the text changes", async () => {

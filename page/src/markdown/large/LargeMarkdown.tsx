@@ -1,10 +1,39 @@
-import { joinShownPieces } from "./pieceElements";
-import { useLargeDocument } from "./useLargeDocument";
+import { useLayoutEffect, useRef, useState, type MouseEvent } from "react";
+import { followDocumentLink } from "../DocumentLink";
+import { showPieces } from "./showPieces";
 
-/** A large document, shown as its pieces are rendered off the page's thread. */
+// Links arrive as HTML, without the link component; one listener stands in
+// for it.
+function handleLinkClick(event: MouseEvent<HTMLDivElement>) {
+  const link = event.target instanceof Element ? event.target.closest("a") : null;
+  if (!link || !event.currentTarget.contains(link)) return;
+  followDocumentLink(event, link.getAttribute("href") ?? "");
+}
+
+/**
+ * A large document, shown as its pieces are rendered off the page's thread.
+ * Its elements come from the renderer's HTML and are added here directly;
+ * React only owns the element that holds them.
+ */
 export function LargeMarkdown({ text }: { text: string }) {
-  const { pieces, footnotes, failure } = useLargeDocument(text);
+  const blocks = useRef<HTMLDivElement>(null);
+  const [failure, setFailure] = useState<{ text: string; error: Error }>();
+
+  // Before paint, so that a document rendered before shows its first screen
+  // at once.
+  useLayoutEffect(() => {
+    const target = blocks.current!;
+    const showing = showPieces(text, {
+      append: (html) => target.insertAdjacentHTML("beforeend", html),
+      failed: (error) => setFailure({ text, error }),
+    });
+    return () => {
+      showing.stop();
+      target.replaceChildren();
+    };
+  }, [text]);
+
   // Thrown here so that the failure boundary around the view shows the text.
-  if (failure) throw failure;
-  return <>{joinShownPieces(pieces, footnotes)}</>;
+  if (failure?.text === text) throw failure.error;
+  return <div className="document-blocks" ref={blocks} onClick={handleLinkClick} />;
 }

@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -7,12 +8,21 @@ import { generateDocument } from "../../../../bench/generate-document.mjs";
 import { loadCommonMark, loadGfm } from "../conformance/conformanceData";
 import { RenderedMarkdown } from "../RenderedMarkdown";
 import { welcomeDocument } from "../testSupport/welcomeDocument";
-import { joinShownPieces, shownPart } from "./pieceElements";
-import { renderPieces, type PieceSizes } from "./renderPieces";
+import { partToHtml } from "./pieceHtml";
+import { renderedDocuments, type ShownPiece } from "./renderCache";
+import { parsedByHelper } from "./renderProtocol";
+import {
+  defaultPieceSizes,
+  parsePiecesFor,
+  renderPieces,
+  type ParsedElsewhere,
+  type PieceSizes,
+} from "./renderPieces";
+import { showPieces } from "./showPieces";
 
 // The large-document path must show exactly what the whole-text renderer
-// shows. Both are rendered to static HTML and compared block by block, so a
-// failure names the first block that differs.
+// shows. Both outputs become elements in the same document and are compared
+// block by block, so a failure names the first block that differs.
 
 const hostileFolder = path.join(
   path.dirname(fileURLToPath(import.meta.url)),
@@ -25,28 +35,74 @@ function wholeHtml(text: string): string {
   return renderToStaticMarkup(<RenderedMarkdown text={text} />);
 }
 
-function piecewiseHtml(text: string, sizes?: PieceSizes): string {
-  const parts = [...renderPieces(text, sizes)].map((part) => ({ part, shown: shownPart(part) }));
-  const pieces = parts.filter(({ part }) => part.kind === "piece").map(({ shown }) => shown);
-  const footnotes = parts.find(({ part }) => part.kind === "footnotes")?.shown;
-  return renderToStaticMarkup(<>{joinShownPieces(pieces, footnotes)}</>);
+// Half of the pieces parsed as a helper worker parses them, copied as they
+// would be between threads.
+function helperPieces(text: string, sizes: PieceSizes) {
+  const parsed = new Map<number, ParsedElsewhere>();
+  for (const piece of parsePiecesFor(text, parsedByHelper, sizes)) {
+    parsed.set(piece.index, structuredClone(piece));
+  }
+  return (index: number) => parsed.get(index);
 }
 
-// Top-level blocks are separated by line ends in both renderings.
-function blocks(html: string): string[] {
-  return html.split(/\n(?=<)/);
+// The HTML the view adds for `text`, joined as the view joins it: the pieces
+// are put where a document rendered before is found, and shown from there in
+// one go.
+function piecewiseHtml(text: string, sizes = defaultPieceSizes, helped = false): string {
+  const elsewhere = helped ? helperPieces(text, sizes) : undefined;
+  const parts = [...renderPieces(text, sizes, elsewhere)].map(partToHtml);
+  const pieces: ShownPiece[] = [];
+  let footnotes: string | undefined;
+  for (const part of parts) {
+    if (part.kind === "footnotes") footnotes = part.html;
+    else pieces.push(part);
+  }
+  renderedDocuments.set(text, { pieces, footnotes });
+  let html = "";
+  showPieces(
+    text,
+    {
+      append: (more) => (html += more),
+      failed: (error) => {
+        throw error;
+      },
+    },
+    { frameBudget: Infinity, nextFrame: () => () => undefined },
+  );
+  return html;
 }
 
-function expectSameAsWhole(text: string, sizes?: PieceSizes) {
-  const whole = wholeHtml(text);
-  const piecewise = piecewiseHtml(text, sizes);
-  if (piecewise === whole) return;
-  const expected = blocks(whole);
-  const actual = blocks(piecewise);
-  const first = expected.findIndex((block, index) => block !== actual[index]);
-  expect({ block: first, html: actual[first] }).toEqual({ block: first, html: expected[first] });
+// Adjacent text nodes are one text on screen, however they were made.
+function blocks(html: string): ChildNode[] {
+  const holder = document.createElement("div");
+  holder.innerHTML = html;
+  holder.normalize();
+  return [...holder.childNodes];
+}
+
+const shown = (node: ChildNode | undefined) =>
+  node instanceof Element ? node.outerHTML : node?.textContent;
+
+function differsFromWhole(text: string, sizes?: PieceSizes): boolean {
+  const expected = blocks(wholeHtml(text));
+  const actual = blocks(piecewiseHtml(text, sizes));
+  return (
+    expected.length !== actual.length ||
+    expected.some((block, index) => !block.isEqualNode(actual[index]))
+  );
+}
+
+function expectSameAsWhole(text: string, sizes?: PieceSizes, helped = false) {
+  const expected = blocks(wholeHtml(text));
+  const actual = blocks(piecewiseHtml(text, sizes, helped));
+  const first = expected.findIndex((block, index) => !block.isEqualNode(actual[index]));
+  if (first >= 0) {
+    expect({ block: first, html: shown(actual[first]) }).toEqual({
+      block: first,
+      html: shown(expected[first]),
+    });
+  }
   expect(actual.length).toBe(expected.length);
-  expect(piecewise).toBe(whole);
 }
 
 // Cutting wherever it is allowed puts every definition and footnote as far
@@ -88,9 +144,7 @@ describe("the large-document path shows what the whole-text renderer shows", () 
   it.each(suites)(
     "every %s conformance example",
     (_suite, examples) => {
-      const differing = examples.filter(
-        (example) => piecewiseHtml(example.markdown, everyCut) !== wholeHtml(example.markdown),
-      );
+      const differing = examples.filter((example) => differsFromWhole(example.markdown, everyCut));
       expect(differing.map((example) => example.example)).toEqual([]);
     },
     120_000,
@@ -101,6 +155,7 @@ describe("the large-document path shows what the whole-text renderer shows", () 
     (_suite, examples) => {
       const text = examples.map((example) => example.markdown).join("\n\n");
       expectSameAsWhole(text, everyCut);
+      expectSameAsWhole(text, everyCut, true);
     },
     120_000,
   );
@@ -109,6 +164,7 @@ describe("the large-document path shows what the whole-text renderer shows", () 
     const text = welcomeDocument();
     expect(text).toContain("Selamat");
     expectSameAsWhole(text, everyCut);
+    expectSameAsWhole(text, everyCut, true);
     expectSameAsWhole(text);
   });
 
@@ -129,6 +185,7 @@ describe("the large-document path shows what the whole-text renderer shows", () 
       const text = generateDocument({ size, seed });
       expect([...renderPieces(text)].length).toBeGreaterThan(10);
       expectSameAsWhole(text);
+      expectSameAsWhole(text, undefined, true);
     },
     300_000,
   );

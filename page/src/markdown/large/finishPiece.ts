@@ -1,8 +1,5 @@
 import type { Root as HastRoot } from "hast";
-import { toJsxRuntime, type Components } from "hast-util-to-jsx-runtime";
 import { urlAttributes } from "html-url-attributes";
-import { Fragment, jsx, jsxs } from "react/jsx-runtime";
-import type { ReactElement } from "react";
 import { defaultUrlTransform } from "react-markdown";
 import rehypeHighlight from "rehype-highlight";
 import { visit } from "unist-util-visit";
@@ -35,17 +32,4 @@ export function finishPiece(tree: HastRoot): HastRoot {
     return undefined;
   });
   return tree;
-}
-
-/** React elements for a finished piece, with the same settings react-markdown uses. */
-export function pieceToElements(tree: HastRoot, components?: Partial<Components>): ReactElement {
-  return toJsxRuntime(tree, {
-    Fragment,
-    components,
-    ignoreInvalidStyle: true,
-    jsx,
-    jsxs,
-    passKeys: true,
-    passNode: true,
-  }) as ReactElement;
 }

@@ -1,9 +1,16 @@
-import type { ShownPiece } from "./pieceElements";
+/** One rendered piece as the page shows it. */
+export interface ShownPiece {
+  /** Empty for a piece that holds only definitions. */
+  html: string;
+  /** Characters of source text behind it, to size the work of one frame. */
+  sourceLength: number;
+}
 
-/** A document's finished elements, ready to be shown again without parsing. */
+/** A document's finished HTML, ready to be shown again without parsing. */
 export interface RenderedDocument {
-  pieces: ShownPiece[];
-  footnotes: ShownPiece | undefined;
+  pieces: readonly ShownPiece[];
+  /** The footnote section, when a footnote is referenced. */
+  footnotes: string | undefined;
 }
 
 /**
@@ -44,6 +51,6 @@ export class RenderCache {
   }
 }
 
-// Room for a few multi-megabyte tabs; their elements weigh far more than
-// their text, so the budget is counted in text.
+// Room for a few multi-megabyte tabs; their HTML weighs a few times their
+// text, so the budget is counted in text.
 export const renderedDocuments = new RenderCache(40 * 1024 * 1024);

@@ -1,17 +1,17 @@
-import { afterEach, describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { generateDocument } from "../../../../bench/generate-document.mjs";
-import type { RenderReply, RenderRequest } from "./renderProtocol";
+import type { HelpRequest, RenderReply, RenderRequest } from "./renderProtocol";
 import { setRenderWorkerFactory, startRenderJob, type RenderJobHandlers } from "./renderJob";
-import type { RenderedPart } from "./renderPieces";
+import type { HtmlPart } from "./pieceHtml";
 
 interface Recorded {
-  parts: RenderedPart[];
+  parts: HtmlPart[];
   outcome: Promise<"done" | string>;
   handlers: RenderJobHandlers;
 }
 
 function recorder(): Recorded {
-  const parts: RenderedPart[] = [];
+  const parts: HtmlPart[] = [];
   let settle!: (outcome: "done" | string) => void;
   const outcome = new Promise<"done" | string>((resolve) => (settle = resolve));
   return {
@@ -47,10 +47,10 @@ class FakeWorker {
   }
 }
 
-const somePart: RenderedPart = {
+const somePart: HtmlPart = {
   kind: "piece",
   index: 0,
-  tree: { type: "root", children: [] },
+  html: "<p>x</p>",
   sourceLength: 1,
 };
 
@@ -59,7 +59,10 @@ function useFakeWorkers() {
   setRenderWorkerFactory(() => new FakeWorker() as unknown as Worker);
 }
 
-afterEach(() => setRenderWorkerFactory(undefined));
+afterEach(() => {
+  setRenderWorkerFactory(undefined);
+  vi.unstubAllGlobals();
+});
 
 describe("a render job on the page's own thread", () => {
   const text = generateDocument({ size: 120_000, seed: 2 });
@@ -150,5 +153,39 @@ describe("a render job in a worker", () => {
     expect(await job.outcome).toBe("done");
     expect(job.parts).toHaveLength(1);
     expect(FakeWorker.made[0].terminated).toBe(true);
+  });
+
+  it("has a second worker parse alongside, ends it with the job, and reports its loss", async () => {
+    vi.stubGlobal("navigator", { hardwareConcurrency: 2 });
+    FakeWorker.made = [];
+    setRenderWorkerFactory(() => new FakeWorker() as unknown as Worker, { helpers: true });
+    const first = recorder();
+    startRenderJob("text", first.handlers);
+    const [renderer, helper] = FakeWorker.made;
+    const request = renderer.requests[0];
+    const help = helper.requests[0] as unknown as HelpRequest;
+    expect(help.text).toBe("text");
+
+    // The helper's port and the render worker's are the two ends of one channel.
+    const arrived = new Promise(
+      (resolve) => (request.helper!.onmessage = (event) => resolve(event.data)),
+    );
+    help.port.postMessage({ kind: "finished" });
+    expect(await arrived).toEqual({ kind: "finished" });
+    help.port.close();
+
+    helper.fail("crashed");
+    expect(helper.terminated).toBe(true);
+    expect(renderer.requests[1]).toEqual({ job: request.job, helperLost: true });
+    renderer.reply({ job: request.job, kind: "done" });
+    expect(await first.outcome).toBe("done");
+
+    const second = recorder();
+    startRenderJob("more", second.handlers);
+    const secondHelper = FakeWorker.made[2];
+    expect(secondHelper.terminated).toBe(false);
+    renderer.reply({ job: renderer.requests[2].job, kind: "done" });
+    expect(await second.outcome).toBe("done");
+    expect(secondHelper.terminated).toBe(true);
   });
 });

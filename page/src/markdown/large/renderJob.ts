@@ -1,8 +1,15 @@
-import { failureMessage, type RenderReply } from "./renderProtocol";
-import { renderPieces, type RenderedPart } from "./renderPieces";
+import {
+  failureMessage,
+  type HelperLost,
+  type HelpRequest,
+  type RenderReply,
+  type RenderRequest,
+} from "./renderProtocol";
+import { partToHtml, type HtmlPart } from "./pieceHtml";
+import { renderPieces } from "./renderPieces";
 
 export interface RenderJobHandlers {
-  part(part: RenderedPart): void;
+  part(part: HtmlPart): void;
   done(): void;
   failed(message: string): void;
 }
@@ -20,16 +27,24 @@ function defaultWorkerFactory(): WorkerFactory | undefined {
 }
 
 let createWorker = defaultWorkerFactory();
+let helpersWanted = createWorker !== undefined;
 // A worker that finished its job is kept for the next one: starting a worker
 // means loading and compiling the whole renderer again.
 let idleWorker: Worker | undefined;
 let lastJob = 0;
 
-/** Replaces how workers are made; `undefined` renders on the page's own thread. */
-export function setRenderWorkerFactory(factory: WorkerFactory | undefined) {
+/**
+ * Replaces how workers are made; `undefined` renders on the page's own
+ * thread. `helpers` says whether a job may start a second worker to help.
+ */
+export function setRenderWorkerFactory(
+  factory: WorkerFactory | undefined,
+  { helpers = false }: { helpers?: boolean } = {},
+) {
   idleWorker?.terminate();
   idleWorker = undefined;
   createWorker = factory;
+  helpersWanted = helpers;
 }
 
 function takeWorker(): Worker | undefined {
@@ -56,6 +71,39 @@ function putBack(worker: Worker) {
   else idleWorker = worker;
 }
 
+interface Helper {
+  port: MessagePort;
+  stop(): void;
+}
+
+// With a second core free, a second worker parses half of the pieces. It is
+// started for the job and ended with it; if it fails, the render worker is
+// told to do its share.
+function startHelper(text: string, job: number, renderer: Worker): Helper | undefined {
+  if (
+    !helpersWanted ||
+    typeof MessageChannel === "undefined" ||
+    !(globalThis.navigator?.hardwareConcurrency > 1)
+  ) {
+    return undefined;
+  }
+  let helper: Worker | undefined;
+  try {
+    helper = createWorker?.();
+  } catch {
+    return undefined;
+  }
+  if (!helper) return undefined;
+  const channel = new MessageChannel();
+  helper.onerror = (event: ErrorEvent) => {
+    event.preventDefault();
+    helper.terminate();
+    renderer.postMessage({ job, helperLost: true } satisfies HelperLost);
+  };
+  helper.postMessage({ text, port: channel.port1 } satisfies HelpRequest, [channel.port1]);
+  return { port: channel.port2, stop: () => helper.terminate() };
+}
+
 /** Renders `text` piece by piece, off the page's thread when it can. */
 export function startRenderJob(text: string, handlers: RenderJobHandlers): RenderJob {
   const worker = takeWorker();
@@ -65,10 +113,12 @@ export function startRenderJob(text: string, handlers: RenderJobHandlers): Rende
   let settled = false;
   let heardBack = false;
   let fallback: RenderJob | undefined;
+  const helper = startHelper(text, job, worker);
   const finish = () => {
     settled = true;
     worker.onmessage = null;
     worker.onerror = null;
+    helper?.stop();
   };
   worker.onmessage = ({ data }: MessageEvent<RenderReply>) => {
     if (settled || data.job !== job) return;
@@ -96,7 +146,8 @@ export function startRenderJob(text: string, handlers: RenderJobHandlers): Rende
     createWorker = undefined;
     fallback = startOnPageThread(text, handlers);
   };
-  worker.postMessage({ job, text });
+  const request: RenderRequest = { job, text, helper: helper?.port };
+  worker.postMessage(request, helper ? [helper.port] : []);
   return {
     cancel() {
       if (fallback) fallback.cancel();
@@ -116,18 +167,19 @@ function startOnPageThread(text: string, handlers: RenderJobHandlers): RenderJob
   const step = () => {
     timer = undefined;
     if (cancelled) return;
-    let next: IteratorResult<RenderedPart>;
+    let part: HtmlPart | undefined;
     try {
-      next = parts.next();
+      const next = parts.next();
+      part = next.done ? undefined : partToHtml(next.value);
     } catch (error) {
       handlers.failed(failureMessage(error));
       return;
     }
-    if (next.done) {
+    if (!part) {
       handlers.done();
       return;
     }
-    handlers.part(next.value);
+    handlers.part(part);
     timer = setTimeout(step, 0);
   };
   timer = setTimeout(step, 0);

@@ -79,7 +79,9 @@ function definitionsIn(children: RootContent[]): PieceDefinitions {
 
 // Positions are only needed while parsing; without them a tree is half the
 // size to copy between threads.
-function withoutPositions<T extends { position?: unknown; children?: unknown[] }>(node: T): T {
+export function withoutPositions<T extends { position?: unknown; children?: unknown[] }>(
+  node: T,
+): T {
   const stack: { position?: unknown; children?: unknown[] }[] = [node];
   while (stack.length > 0) {
     const current = stack.pop()!;
@@ -95,16 +97,23 @@ function sameSeeds(a: Seeds, b: Seeds): boolean {
   return same(a.links, b.links) && same(a.footnotes, b.footnotes);
 }
 
-/**
- * The finished HTML of `input`, one piece at a time in document order, then
- * the footnote section when a footnote is referenced. Showing the pieces'
- * trees separated by line ends, then the section, gives exactly what the
- * whole-text pipeline gives. Stopping the iteration early abandons the work.
- */
-export function* renderPieces(
-  input: string,
-  sizes: PieceSizes = defaultPieceSizes,
-): Generator<RenderedPart, void, undefined> {
+/** A piece that another thread parsed with its first seeds. */
+export interface ParsedElsewhere {
+  seeds: Seeds;
+  children: RootContent[];
+}
+
+interface PiecePlan {
+  text: string;
+  entries: PieceEntry[];
+  possibleDefiners: Record<LabelKind, Map<string, number[]>>;
+  /** The stand-ins a piece is parsed with before anything is known of the others. */
+  firstSeeds(entry: PieceEntry): Seeds;
+}
+
+// Where the pieces are cut and which labels each may use or define: cheap,
+// and the same wherever it is worked out.
+function planPieces(input: string, sizes: PieceSizes): PiecePlan {
   const text = withLineFeeds(input).replace(byteOrderMark, "");
   const pieces = splitIntoGrowingPieces(text, sizes.firstPieceSize, sizes.largestPieceSize);
   const entries: PieceEntry[] = pieces.map((piece) => ({
@@ -142,6 +151,42 @@ export function* renderPieces(
               possibleDefiners.footnotes.has(key) && !entry.candidates.footnoteDefinitions.has(key),
           ),
         };
+  return { text, entries, possibleDefiners, firstSeeds };
+}
+
+/**
+ * Parses every piece of `input` whose index `mine` accepts, as `renderPieces`
+ * would parse it first, for another thread to take over. Positions are left
+ * out: the finished HTML has none.
+ */
+export function* parsePiecesFor(
+  input: string,
+  mine: (index: number) => boolean,
+  sizes: PieceSizes = defaultPieceSizes,
+): Generator<ParsedElsewhere & { index: number }, void, undefined> {
+  const { entries, firstSeeds } = planPieces(input, sizes);
+  for (let index = 0; index < entries.length; index += 1) {
+    if (!mine(index)) continue;
+    const seeds = firstSeeds(entries[index]);
+    const children = parsePiece(entries[index].piece, seeds).map(withoutPositions);
+    yield { index, seeds, children };
+  }
+}
+
+/**
+ * The finished HTML of `input`, one piece at a time in document order, then
+ * the footnote section when a footnote is referenced. Showing the pieces'
+ * trees separated by line ends, then the section, gives exactly what the
+ * whole-text pipeline gives. Stopping the iteration early abandons the work.
+ * `parsedElsewhere` may hand over pieces that another thread has parsed
+ * (see `parsePiecesFor`); the rest are parsed here.
+ */
+export function* renderPieces(
+  input: string,
+  sizes: PieceSizes = defaultPieceSizes,
+  parsedElsewhere: (index: number) => ParsedElsewhere | undefined = () => undefined,
+): Generator<RenderedPart, void, undefined> {
+  const { entries, possibleDefiners, firstSeeds } = planPieces(input, sizes);
 
   const parse = (entry: PieceEntry, seeds: Seeds) => {
     entry.seeds = seeds;
@@ -153,7 +198,15 @@ export function* renderPieces(
   };
   const parsed = (index: number): PieceEntry => {
     const entry = entries[index];
-    if (!entry.children && !entry.definitions) parse(entry, firstSeeds(entry));
+    if (entry.children || entry.definitions) return entry;
+    const ready = parsedElsewhere(index);
+    if (ready) {
+      entry.seeds = ready.seeds;
+      entry.children = ready.children;
+      entry.definitions = definitionsIn(ready.children);
+    } else {
+      parse(entry, firstSeeds(entry));
+    }
     return entry;
   };
 

@@ -5,12 +5,15 @@ import { fromMarkdown } from "mdast-util-from-markdown";
 import { gfmFromMarkdown } from "mdast-util-gfm";
 import { gfm } from "micromark-extension-gfm";
 import { renderToStaticMarkup } from "react-dom/server";
+import type { Root as HastRoot } from "hast";
+import { toJsxRuntime } from "hast-util-to-jsx-runtime";
+import type { ReactElement } from "react";
+import { Fragment, jsx, jsxs } from "react/jsx-runtime";
 import Markdown from "react-markdown";
 import rehypeHighlight from "rehype-highlight";
 import remarkGfm from "remark-gfm";
 import { describe, expect, it } from "vitest";
 import { generateDocument } from "../../../../bench/generate-document.mjs";
-import { pieceToElements } from "./finishPiece";
 import { joinPieces, parsePieces } from "./parsePieces";
 import { joinHastPieces } from "./piecesToHast";
 import { renderPiecewise } from "./renderPiecewise";
@@ -41,6 +44,18 @@ function wholeHtml(text: string): string {
       {text}
     </Markdown>,
   );
+}
+
+// The settings react-markdown converts with.
+function pieceToElements(tree: HastRoot): ReactElement {
+  return toJsxRuntime(tree, {
+    Fragment,
+    ignoreInvalidStyle: true,
+    jsx,
+    jsxs,
+    passKeys: true,
+    passNode: true,
+  }) as ReactElement;
 }
 
 function piecewiseHtml(text: string, pieceSize: number): string {

@@ -1,14 +1,12 @@
-import { shownPart, type ShownPiece } from "./pieceElements";
-import { renderedDocuments, type RenderedDocument } from "./renderCache";
+import type { HtmlPart } from "./pieceHtml";
+import { renderedDocuments, type ShownPiece } from "./renderCache";
 import { startRenderJob } from "./renderJob";
 
-/** What of a document can be shown so far. */
-export interface DocumentProgress {
-  pieces: ShownPiece[];
-  /** Set once every piece is shown. */
-  footnotes: ShownPiece | undefined;
-  complete: boolean;
-  failure: Error | undefined;
+export interface ShowHandlers {
+  /** HTML to put after what is shown so far. */
+  append(html: string): void;
+  /** The document cannot be rendered; nothing more is appended. */
+  failed(error: Error): void;
 }
 
 export interface ShowOptions {
@@ -27,73 +25,33 @@ function animationFrame(callback: () => void): () => void {
   return () => clearTimeout(handle);
 }
 
-// Building the elements of one piece of this size, and laying them out, takes
-// a small share of a frame, so the page keeps answering while a document
-// grows.
+// Parsing the HTML of this much source text, and laying out what of it is on
+// screen, takes a small share of a frame, so the page keeps answering while a
+// document grows.
 export const defaultShowOptions: ShowOptions = {
-  frameBudget: 24 * 1024,
+  frameBudget: 48 * 1024,
   nextFrame: animationFrame,
 };
 
-const nothingYet: DocumentProgress = {
-  pieces: [],
-  footnotes: undefined,
-  complete: false,
-  failure: undefined,
-};
-
-function firstBatch(pieces: readonly ShownPiece[], budget: number): ShownPiece[] {
-  let count = 0;
-  let characters = 0;
-  while (
-    count < pieces.length &&
-    (count === 0 || characters + pieces[count].sourceLength <= budget)
-  ) {
-    characters += pieces[count].sourceLength;
-    count += 1;
-  }
-  return pieces.slice(0, count);
-}
-
-function progressFromCache(cached: RenderedDocument, options: ShowOptions): DocumentProgress {
-  const pieces = firstBatch(cached.pieces, options.frameBudget);
-  const complete = pieces.length === cached.pieces.length;
-  return {
-    pieces,
-    footnotes: complete ? cached.footnotes : undefined,
-    complete,
-    failure: undefined,
-  };
-}
-
 /**
- * What shows at once: an already rendered document's first screen, else
- * nothing yet.
- */
-export function initialProgress(
-  text: string,
-  options: ShowOptions = defaultShowOptions,
-): DocumentProgress {
-  const cached = renderedDocuments.get(text);
-  return cached ? progressFromCache(cached, options) : nothingYet;
-}
-
-/**
- * Shows `text` by handing growing progress to `publish`, a frame's worth of
- * pieces at a time: from the cache when the text was rendered before, else as
- * the renderer finishes its pieces. `stop` abandons the rendering.
+ * Shows `text` by handing its HTML to `handlers.append`, a frame's worth of
+ * pieces at a time: from the cache when the text was rendered before (the
+ * first frame's worth at once, before this returns), else as the renderer
+ * finishes its pieces. Pieces are separated by line ends, as the whole-text
+ * renderer separates top-level blocks, and the footnote section comes last.
+ * `stop` abandons the rendering.
  */
 export function showPieces(
   text: string,
-  publish: (progress: DocumentProgress) => void,
+  handlers: ShowHandlers,
   options: ShowOptions = defaultShowOptions,
 ): { stop(): void } {
   const cached = renderedDocuments.get(text);
-  let shown = cached ? progressFromCache(cached, options).pieces : [];
-  const waiting: ShownPiece[] = cached ? cached.pieces.slice(shown.length) : [];
-  let nextWaiting = 0;
+  const waiting: ShownPiece[] = cached ? [...cached.pieces] : [];
   let footnotes = cached?.footnotes;
   let allRendered = cached !== undefined;
+  let nextWaiting = 0;
+  let anythingShown = false;
   let stopped = false;
   let cancelFrame: (() => void) | undefined;
 
@@ -101,24 +59,26 @@ export function showPieces(
     cancelFrame = undefined;
     if (stopped) return;
     let characters = 0;
+    let html = "";
     const start = nextWaiting;
     while (
       nextWaiting < waiting.length &&
       (nextWaiting === start ||
         characters + waiting[nextWaiting].sourceLength <= options.frameBudget)
     ) {
-      characters += waiting[nextWaiting].sourceLength;
+      const piece = waiting[nextWaiting];
+      characters += piece.sourceLength;
       nextWaiting += 1;
+      if (piece.html === "") continue;
+      html += anythingShown ? `\n${piece.html}` : piece.html;
+      anythingShown = true;
     }
-    shown = shown.concat(waiting.slice(start, nextWaiting));
     const complete = allRendered && nextWaiting === waiting.length;
-    if (complete && !cached) renderedDocuments.set(text, { pieces: shown, footnotes });
-    publish({
-      pieces: shown,
-      footnotes: complete ? footnotes : undefined,
-      complete,
-      failure: undefined,
-    });
+    if (complete) {
+      if (footnotes) html += `\n${footnotes}`;
+      if (!cached) renderedDocuments.set(text, { pieces: waiting, footnotes });
+    }
+    if (html !== "") handlers.append(html);
     if (nextWaiting < waiting.length) schedule();
   };
   const schedule = () => {
@@ -127,21 +87,15 @@ export function showPieces(
   const fail = (failure: Error) => {
     if (stopped) return;
     stop();
-    publish({ pieces: shown, footnotes: undefined, complete: false, failure });
+    handlers.failed(failure);
   };
 
   const job = cached
     ? undefined
     : startRenderJob(text, {
-        part(part) {
-          try {
-            const piece = shownPart(part);
-            if (part.kind === "footnotes") footnotes = piece;
-            else waiting.push(piece);
-          } catch (error) {
-            fail(error instanceof Error ? error : new Error(String(error)));
-            return;
-          }
+        part(part: HtmlPart) {
+          if (part.kind === "footnotes") footnotes = part.html;
+          else waiting.push({ html: part.html, sourceLength: part.sourceLength });
           schedule();
         },
         done() {
@@ -152,7 +106,7 @@ export function showPieces(
           fail(new Error(message));
         },
       });
-  if (cached && waiting.length > 0) schedule();
+  if (cached) showBatch();
 
   function stop() {
     stopped = true;
