@@ -11,7 +11,15 @@ import { test } from "node:test";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import { generateDocument } from "../../bench/generate-document.mjs";
 import { treeCpuMs } from "../../bench/lib/process-tree.mjs";
-import { Key, fixture, sleep } from "./index.mjs";
+import {
+  Key,
+  PAGE_ORIGIN,
+  fixture,
+  openerLog,
+  registerOpenerHandler,
+  sleep,
+  waitFor,
+} from "./index.mjs";
 import { openFolderThroughDialog } from "./lib/document-actions.mjs";
 import { menuTrigger, openMenu, tabCloseButton, waitForTextContent } from "./lib/ui.mjs";
 
@@ -50,7 +58,9 @@ const ARM_PROBE = `
 
 const readProbe = (app) => app.execute("return window.__largeProbe;");
 const shownBlocks = (app) =>
-  app.execute('return document.querySelector("#markdown-content > .document-blocks")?.childElementCount ?? 0;');
+  app.execute(
+    'return document.querySelector("#markdown-content > .document-blocks")?.childElementCount ?? 0;',
+  );
 
 async function clickFileItem(app, label) {
   const item = await app.waitFor(
@@ -68,6 +78,7 @@ async function clickFileItem(app, label) {
 async function openLargeDocument(t, size) {
   const { makeHome, startApp } = fixture(t);
   const home = makeHome();
+  registerOpenerHandler(home);
   const folder = path.join(home.docs, "besar");
   mkdirSync(folder);
   const text = generateDocument({ size, seed: 5 });
@@ -84,7 +95,7 @@ async function openLargeDocument(t, size) {
     timeout: 30_000,
     message: "the document's first screen",
   });
-  return { app, text, label };
+  return { app, home, text, label };
 }
 
 // The whole-text pipeline in Node, with the settings the page gives it.
@@ -169,14 +180,18 @@ test("a 3 MB document shows its first screen fast and the window answers while i
   assert.equal(await app.stop(), 0);
 });
 
-test("a 1 MB document ends up exactly as the whole-text rendering", async (t) => {
-  const { app, text } = await openLargeDocument(t, 1_000_000);
+test("a 1 MB document ends up exactly as the whole-text rendering, its links going to the opener", async (t) => {
+  const { app, home, text } = await openLargeDocument(t, 1_000_000);
   const expected = await wholeTextShape(text);
   await app.waitFor(async () => (await shownBlocks(app)) >= expected.blocks, {
     timeout: 180_000,
     message: `${expected.blocks} top-level elements`,
   });
-  await waitForTextContent(app, "#markdown-content > .document-blocks > section.footnotes > h2", "Footnotes");
+  await waitForTextContent(
+    app,
+    "#markdown-content > .document-blocks > section.footnotes > h2",
+    "Footnotes",
+  );
   assert.equal(await shownBlocks(app), expected.blocks);
   const shownText = await app.execute(
     'return document.querySelector("#markdown-content").textContent;',
@@ -187,5 +202,21 @@ test("a 1 MB document ends up exactly as the whole-text rendering", async (t) =>
       await app.execute("return performance.now() - window.__largeProbe.clicked;"),
     )} ms`,
   );
+
+  // The document's links arrive as HTML; a click still goes to the system
+  // opener and nowhere else.
+  const link = await app.execute(
+    `const link = document.querySelector('#markdown-content a[href^="https://"]');
+     link.scrollIntoView({ block: "center" });
+     return link;`,
+  );
+  const href = await app.execute("return arguments[0].href;", link);
+  await app.click(link);
+  await waitFor(() => openerLog(home).length > 0, {
+    message: "the opener to be asked",
+  });
+  await sleep(500);
+  assert.deepEqual(openerLog(home), [href]);
+  assert.ok((await app.execute("return location.href;")).startsWith(PAGE_ORIGIN));
   assert.equal(await app.stop(), 0);
 });
