@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { afterEach, describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { invoke } from "./bridge";
 
 // An answer the engine cannot turn into a string, as when it has no room for a huge document.
@@ -26,6 +26,7 @@ function installHandler(postMessage: (message: string) => Promise<unknown>): str
 
 afterEach(() => {
   delete window.webkit;
+  vi.unstubAllGlobals();
 });
 
 describe("invoke", () => {
@@ -66,6 +67,31 @@ describe("invoke", () => {
   it("rejects with a text when no host is there", async () => {
     await expect(invoke("get_sample_path")).rejects.toBe(
       "the host is not reachable (command get_sample_path)",
+    );
+  });
+
+  it("fetches a long answer that the host holds, keeping its bytes as they are", async () => {
+    const fetched: string[] = [];
+    const bytes = new TextEncoder().encode("\uFEFF# Panjang\r\nteks\n");
+    vi.stubGlobal("fetch", (address: string) => {
+      fetched.push(address);
+      return Promise.resolve(new Response(bytes));
+    });
+    installHandler(() => Promise.resolve('{"held":"0123abcd"}'));
+    await expect(invoke("read_md_file", { path: "/a.md" })).resolves.toBe(
+      "\uFEFF# Panjang\r\nteks\n",
+    );
+    expect(fetched).toEqual(["/.answer/0123abcd"]);
+  });
+
+  it.each<[string, () => Promise<Response>]>([
+    ["the host no longer holds it", () => Promise.resolve(new Response("", { status: 404 }))],
+    ["the fetch fails", () => Promise.reject(new TypeError("Load failed"))],
+  ])("rejects a held answer with a text when %s", async (_case, answer) => {
+    vi.stubGlobal("fetch", answer);
+    installHandler(() => Promise.resolve('{"held":"0123abcd"}'));
+    await expect(invoke("read_md_file", { path: "/a.md" })).rejects.toBe(
+      "the answer to read_md_file could not be fetched",
     );
   });
 });

@@ -14,7 +14,28 @@ declare global {
 
 const HANDLER_NAME = "quillview";
 
-type HostReply = { ok: unknown } | { error: string };
+type HostReply = { ok: unknown } | { held: string } | { error: string };
+
+// Where the host keeps a long answer (a document's text) for the page to
+// fetch, rather than sending it as a message.
+const HELD_ANSWER_PATH = "/.answer/";
+
+async function fetchHeldAnswer(token: string, command: string): Promise<string> {
+  let bytes: ArrayBuffer;
+  try {
+    const response = await fetch(HELD_ANSWER_PATH + encodeURIComponent(token));
+    if (!response.ok) throw new Error(response.statusText);
+    bytes = await response.arrayBuffer();
+  } catch {
+    throw `the answer to ${command} could not be fetched`;
+  }
+  try {
+    // The text as the host holds it: a byte-order mark at its start stays.
+    return new TextDecoder("utf-8", { ignoreBOM: true }).decode(bytes);
+  } catch (error) {
+    throw error instanceof RangeError ? "out of memory" : `malformed answer to ${command}`;
+  }
+}
 
 function handler(): HostMessageHandler | undefined {
   return window.webkit?.messageHandlers?.[HANDLER_NAME];
@@ -33,6 +54,7 @@ export function invoke<T>(command: string, args: Record<string, unknown> = {}): 
         throw error instanceof RangeError ? "out of memory" : `malformed answer to ${command}`;
       }
       if ("error" in reply) throw reply.error;
+      if ("held" in reply) return fetchHeldAnswer(reply.held, command) as Promise<T>;
       return reply.ok as T;
     },
     (failure: unknown) => {

@@ -10,6 +10,8 @@
 #include "core/commands.h"
 #include "core/dispatch.h"
 #include "core/file_access.h"
+#include "core/held_answers.h"
+#include "platform/gtk/page_scheme.h"
 
 namespace quillview {
 
@@ -33,6 +35,16 @@ class ScriptMessageReply final : public Reply {
   void resolve(const nlohmann::json& value) override {
     std::string text;
     try {
+      // A long text (a document) is fetched by the page from the program's
+      // own address instead: as a message it would be escaped, copied
+      // between processes as JSON and parsed again.
+      if (value.is_string()) {
+        const auto& long_text = value.get_ref<const std::string&>();
+        if (long_text.size() >= kHeldAnswerThreshold && long_text.size() <= kLongestPageText) {
+          answer(encode({{"held", held_answers().hold(long_text)}}));
+          return;
+        }
+      }
       text = encode({{"ok", value}});
     } catch (const std::bad_alloc&) {
       text = kOutOfMemoryReply;

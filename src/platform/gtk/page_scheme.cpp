@@ -55,12 +55,27 @@ bool is_page_host(const char* address) {
   return page_host;
 }
 
+// A held answer goes out once, as the bytes it was held with.
+void serve_held_answer(WebKitURISchemeRequest* request, std::string_view token) {
+  std::optional<std::string> text = held_answers().take(std::string(token));
+  if (!text) {
+    fail_request(request, "this answer is no longer held");
+    return;
+  }
+  answer_with(request, std::move(*text), "text/plain; charset=utf-8");
+}
+
 void serve_page_file(WebKitURISchemeRequest* request, gpointer) {
   if (!is_page_host(webkit_uri_scheme_request_get_uri(request))) {
     fail_request(request, "nothing is served at this address");
     return;
   }
   const char* path = webkit_uri_scheme_request_get_path(request);
+  const std::string_view held_prefix(kHeldAnswerPath);
+  if (path != nullptr && std::string_view(path).starts_with(held_prefix)) {
+    serve_held_answer(request, std::string_view(path).substr(held_prefix.size()));
+    return;
+  }
   const PageFile* file = find_page_file(embedded_page_files(), path != nullptr ? path : "/");
   if (file == nullptr) {
     fail_request(request, "the page is missing from this program");
@@ -75,6 +90,11 @@ void serve_page_file(WebKitURISchemeRequest* request, gpointer) {
 }
 
 }  // namespace
+
+HeldAnswers& held_answers() {
+  static HeldAnswers answers;
+  return answers;
+}
 
 void register_page_scheme(WebKitWebContext* context) {
   webkit_web_context_register_uri_scheme(context, kPageScheme, serve_page_file, nullptr, nullptr);
