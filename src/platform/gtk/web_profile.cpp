@@ -15,16 +15,12 @@ constexpr char kApplicationId[] = "com.corvexlab.quillview";
 // very large document costs time, not the page.
 constexpr guint kWebProcessMemoryLimitMb = 512;
 constexpr gdouble kWebProcessStrictThreshold = 0.9;
-// The network process only fetches the images of documents; past about
-// 42 MB it drops what it keeps of them.
-constexpr guint kNetworkProcessMemoryLimitMb = 128;
-constexpr gdouble kDefaultStrictThreshold = 0.5;
 constexpr gdouble kPollIntervalSeconds = 5;
 
-WebKitMemoryPressureSettings* memory_pressure_settings(guint limit_mb, gdouble strict_threshold) {
+WebKitMemoryPressureSettings* web_process_memory_settings() {
   WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
-  webkit_memory_pressure_settings_set_memory_limit(settings, limit_mb);
-  webkit_memory_pressure_settings_set_strict_threshold(settings, strict_threshold);
+  webkit_memory_pressure_settings_set_memory_limit(settings, kWebProcessMemoryLimitMb);
+  webkit_memory_pressure_settings_set_strict_threshold(settings, kWebProcessStrictThreshold);
   webkit_memory_pressure_settings_set_kill_threshold(settings, 0);
   webkit_memory_pressure_settings_set_poll_interval(settings, kPollIntervalSeconds);
   return settings;
@@ -33,20 +29,13 @@ WebKitMemoryPressureSettings* memory_pressure_settings(guint limit_mb, gdouble s
 }  // namespace
 
 WebKitWebContext* create_web_context() {
-  // Applies to network processes started from now on, so before the first.
-  WebKitMemoryPressureSettings* network_settings =
-      memory_pressure_settings(kNetworkProcessMemoryLimitMb, kDefaultStrictThreshold);
-  webkit_website_data_manager_set_memory_pressure_settings(network_settings);
-  webkit_memory_pressure_settings_free(network_settings);
-
   gchar* data_directory = g_build_filename(g_get_user_data_dir(), kApplicationId, nullptr);
   gchar* cache_directory = g_build_filename(g_get_user_cache_dir(), kApplicationId, nullptr);
   WebKitWebsiteDataManager* data_manager = webkit_website_data_manager_new(
       "base-data-directory", data_directory, "base-cache-directory", cache_directory, nullptr);
   g_free(data_directory);
   g_free(cache_directory);
-  WebKitMemoryPressureSettings* web_settings =
-      memory_pressure_settings(kWebProcessMemoryLimitMb, kWebProcessStrictThreshold);
+  WebKitMemoryPressureSettings* web_settings = web_process_memory_settings();
   auto* context =
       WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data_manager,
                                       "memory-pressure-settings", web_settings, nullptr));
