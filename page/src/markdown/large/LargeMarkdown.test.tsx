@@ -75,7 +75,7 @@ describe("MarkdownView with a large document", () => {
     const again = render(<MarkdownView text={largeText} />);
     expect(again.container.querySelector(".document-blocks")?.childElementCount).toBeGreaterThan(0);
     await waitFor(() => expectSameElements(again.container, expected), { timeout: 30_000 });
-    expect(requests).toEqual([]);
+    expect(requests.filter((request) => "text" in request)).toEqual([]);
   }, 120_000);
 
   it.each([

@@ -1,7 +1,12 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { generateDocument } from "../../../../bench/generate-document.mjs";
 import type { HelpRequest, RenderReply, RenderRequest } from "./renderProtocol";
-import { setRenderWorkerFactory, startRenderJob, type RenderJobHandlers } from "./renderJob";
+import {
+  prepareRenderWorker,
+  setRenderWorkerFactory,
+  startRenderJob,
+  type RenderJobHandlers,
+} from "./renderJob";
 import type { HtmlPart } from "./pieceHtml";
 
 interface Recorded {
@@ -187,5 +192,23 @@ describe("a render job in a worker", () => {
     renderer.reply({ job: renderer.requests[2].job, kind: "done" });
     expect(await second.outcome).toBe("done");
     expect(secondHelper.terminated).toBe(true);
+  });
+
+  it("makes both workers ready and warm ahead of the first job, which then uses them", () => {
+    vi.stubGlobal("navigator", { hardwareConcurrency: 2 });
+    FakeWorker.made = [];
+    setRenderWorkerFactory(() => new FakeWorker() as unknown as Worker, { helpers: true });
+    prepareRenderWorker();
+    prepareRenderWorker();
+    expect(FakeWorker.made.map((worker) => worker.requests)).toEqual([
+      [{ warmUp: true }],
+      [{ warmUp: true }],
+    ]);
+
+    startRenderJob("text", recorder().handlers);
+    expect(FakeWorker.made).toHaveLength(2);
+    const [renderer, helper] = FakeWorker.made;
+    expect(renderer.requests[1]).toMatchObject({ text: "text" });
+    expect(helper.requests[1]).toMatchObject({ text: "text" });
   });
 });

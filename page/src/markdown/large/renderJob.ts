@@ -4,6 +4,7 @@ import {
   type HelpRequest,
   type RenderReply,
   type RenderRequest,
+  type WarmUp,
 } from "./renderProtocol";
 import { partToHtml, type HtmlPart } from "./pieceHtml";
 import { renderPieces } from "./renderPieces";
@@ -31,6 +32,8 @@ let helpersWanted = createWorker !== undefined;
 // A worker that finished its job is kept for the next one: starting a worker
 // means loading and compiling the whole renderer again.
 let idleWorker: Worker | undefined;
+// A helper made ready ahead of the first large document.
+let idleHelper: Worker | undefined;
 let lastJob = 0;
 
 /**
@@ -43,14 +46,13 @@ export function setRenderWorkerFactory(
 ) {
   idleWorker?.terminate();
   idleWorker = undefined;
+  idleHelper?.terminate();
+  idleHelper = undefined;
   createWorker = factory;
   helpersWanted = helpers;
 }
 
-function takeWorker(): Worker | undefined {
-  const worker = idleWorker;
-  idleWorker = undefined;
-  if (worker) return worker;
+function newWorker(): Worker | undefined {
   try {
     return createWorker?.();
   } catch {
@@ -58,12 +60,32 @@ function takeWorker(): Worker | undefined {
   }
 }
 
+function takeWorker(): Worker | undefined {
+  const worker = idleWorker ?? newWorker();
+  idleWorker = undefined;
+  return worker;
+}
+
+function helpersAvailable(): boolean {
+  return (
+    helpersWanted &&
+    typeof MessageChannel !== "undefined" &&
+    globalThis.navigator?.hardwareConcurrency > 1
+  );
+}
+
+function warmedUp(worker: Worker | undefined): Worker | undefined {
+  worker?.postMessage({ warmUp: true } satisfies WarmUp);
+  return worker;
+}
+
 /**
- * Starts a worker ahead of the first large document, so that opening one does
- * not wait for the renderer to load and compile.
+ * Starts the workers ahead of the first large document, so that opening one
+ * does not wait for the renderer to load, compile and warm up.
  */
 export function prepareRenderWorker() {
-  idleWorker ??= takeWorker();
+  idleWorker ??= warmedUp(newWorker());
+  if (helpersAvailable()) idleHelper ??= warmedUp(newWorker());
 }
 
 function putBack(worker: Worker) {
@@ -80,19 +102,9 @@ interface Helper {
 // started for the job and ended with it; if it fails, the render worker is
 // told to do its share.
 function startHelper(text: string, job: number, renderer: Worker): Helper | undefined {
-  if (
-    !helpersWanted ||
-    typeof MessageChannel === "undefined" ||
-    !(globalThis.navigator?.hardwareConcurrency > 1)
-  ) {
-    return undefined;
-  }
-  let helper: Worker | undefined;
-  try {
-    helper = createWorker?.();
-  } catch {
-    return undefined;
-  }
+  if (!helpersAvailable()) return undefined;
+  const helper = idleHelper ?? newWorker();
+  idleHelper = undefined;
   if (!helper) return undefined;
   const channel = new MessageChannel();
   helper.onerror = (event: ErrorEvent) => {

@@ -17,6 +17,11 @@ export interface HelperLost {
   helperLost: true;
 }
 
+/** Asks a fresh worker to render a small sample, so that its first real job starts warm. */
+export interface WarmUp {
+  warmUp: true;
+}
+
 /** Asks a worker to help another: to parse its share of `text` and send it to `port`. */
 export interface HelpRequest {
   text: string;

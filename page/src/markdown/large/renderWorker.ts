@@ -7,8 +7,10 @@ import {
   type HelpRequest,
   type RenderReply,
   type RenderRequest,
+  type WarmUp,
 } from "./renderProtocol";
 import { parsePiecesFor, renderPieces, type ParsedElsewhere } from "./renderPieces";
+import { warmUpText } from "./warmUpText";
 
 // Parses and converts large documents away from the page's thread, posting
 // each piece as soon as it is finished. The page ends a job it no longer
@@ -19,7 +21,8 @@ import { parsePiecesFor, renderPieces, type ParsedElsewhere } from "./renderPiec
 // converts them all in document order.
 
 interface WorkerScope {
-  onmessage: ((event: MessageEvent<RenderRequest | HelpRequest | HelperLost>) => void) | null;
+  onmessage:
+    ((event: MessageEvent<RenderRequest | HelpRequest | HelperLost | WarmUp>) => void) | null;
   postMessage(message: RenderReply): void;
 }
 
@@ -107,8 +110,19 @@ function help({ text, port }: HelpRequest) {
   }
 }
 
+function warmUp() {
+  try {
+    for (let round = 0; round < 5; round += 1) {
+      for (const part of renderPieces(warmUpText)) partToHtml(part);
+    }
+  } catch {
+    // Only time is lost: the first job compiles what it needs itself.
+  }
+}
+
 scope.onmessage = ({ data }) => {
-  if ("port" in data) help(data);
+  if ("warmUp" in data) warmUp();
+  else if ("port" in data) help(data);
   else if ("helperLost" in data) {
     if (current?.job === data.job) current.helper.lost();
   } else void render(data);
