@@ -165,8 +165,7 @@ async function openFolder(app, folder, count) {
 }
 
 // The page cannot ask for a collection itself unless the engine lends it a
-// hook; otherwise the idle pause has to do. It spans two of the program's
-// 5 s memory checks, at which the web process gives back what it can.
+// hook; otherwise the idle pause has to do.
 async function settleMemory(app) {
   const collected = await app.execute(
     "if (typeof window.gc === 'function') { window.gc(); return true; } return false;",
