@@ -9,7 +9,8 @@ import {
   type RenderRequest,
   type WarmUp,
 } from "./renderProtocol";
-import { parsePiecesFor, renderPieces, type ParsedElsewhere } from "./renderPieces";
+import { HelperPieces } from "./helperPieces";
+import { parsePiecesFor, renderPieces } from "./renderPieces";
 import { warmUpText } from "./warmUpText";
 
 // Parses and converts large documents away from the page's thread, posting
@@ -27,51 +28,6 @@ interface WorkerScope {
 }
 
 const scope = self as unknown as WorkerScope;
-
-// A helper that says nothing for this long is given up on.
-const HELPER_PATIENCE_MS = 5_000;
-
-class HelperPieces {
-  private readonly ready = new Map<number, ParsedElsewhere>();
-  private finished: boolean;
-  private wake: (() => void) | undefined;
-
-  constructor(port: MessagePort | undefined) {
-    this.finished = port === undefined;
-    if (port) port.onmessage = ({ data }: MessageEvent<HelperMessage>) => this.receive(data);
-  }
-
-  private receive(message: HelperMessage) {
-    if (message.kind === "parsed") this.ready.set(message.index, message);
-    else this.finished = true;
-    this.wake?.();
-  }
-
-  lost() {
-    this.receive({ kind: "finished" });
-  }
-
-  take = (index: number): ParsedElsewhere | undefined => {
-    const found = this.ready.get(index);
-    this.ready.delete(index);
-    return found;
-  };
-
-  /** Waits until the helper's piece `index` is in, unless it will never come. */
-  async awaitPiece(index: number) {
-    while (!this.finished && parsedByHelper(index) && !this.ready.has(index)) {
-      const heard = await new Promise<boolean>((resolve) => {
-        const timer = setTimeout(() => resolve(false), HELPER_PATIENCE_MS);
-        this.wake = () => {
-          clearTimeout(timer);
-          resolve(true);
-        };
-      });
-      this.wake = undefined;
-      if (!heard) this.finished = true;
-    }
-  }
-}
 
 let current: { job: number; helper: HelperPieces } | undefined;
 

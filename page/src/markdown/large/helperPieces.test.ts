@@ -1,0 +1,68 @@
+import { afterEach, describe, expect, it } from "vitest";
+import { HelperPieces } from "./helperPieces";
+import type { HelperMessage } from "./renderProtocol";
+
+const ports: MessagePort[] = [];
+afterEach(() => ports.splice(0).forEach((port) => port.close()));
+
+function helperChannel() {
+  const channel = new MessageChannel();
+  ports.push(channel.port1, channel.port2);
+  const pieces = new HelperPieces(channel.port1);
+  const send = (message: HelperMessage) => channel.port2.postMessage(message);
+  return { pieces, send };
+}
+
+const piece = (index: number): HelperMessage => ({
+  kind: "parsed",
+  index,
+  seeds: { links: [], footnotes: [] },
+  children: [{ type: "thematicBreak" }],
+});
+
+// Resolves to "waiting" when `promise` has not settled after the helper's
+// messages had every chance to arrive.
+async function settledSoon(promise: Promise<void>) {
+  const later = new Promise<string>((resolve) => setTimeout(() => resolve("waiting"), 50));
+  return Promise.race([promise.then(() => "settled"), later]);
+}
+
+describe("HelperPieces", () => {
+  it("waits for the helper's pieces only, and hands each one over once", async () => {
+    const { pieces, send } = helperChannel();
+    expect(await settledSoon(pieces.awaitPiece(0))).toBe("settled"); // the renderer's own
+    const waiting = pieces.awaitPiece(1);
+    expect(await settledSoon(waiting)).toBe("waiting");
+    send(piece(1));
+    expect(await settledSoon(waiting)).toBe("settled");
+    expect(pieces.take(1)?.children).toEqual([{ type: "thematicBreak" }]);
+    expect(pieces.take(1)).toBeUndefined();
+  });
+
+  it("does not wait for a piece the renderer already needed, nor keep it when it comes", async () => {
+    const { pieces, send } = helperChannel();
+    expect(pieces.take(3)).toBeUndefined(); // parsed out of turn by the renderer itself
+    expect(await settledSoon(pieces.awaitPiece(3))).toBe("settled");
+    send(piece(3));
+    await settledSoon(pieces.awaitPiece(0));
+    expect(pieces.take(3)).toBeUndefined();
+  });
+
+  it.each([
+    [
+      "the helper has finished",
+      (help: ReturnType<typeof helperChannel>) => help.send({ kind: "finished" }),
+    ],
+    ["the helper is lost", (help: ReturnType<typeof helperChannel>) => help.pieces.lost()],
+  ])("stops waiting once %s", async (_case, end) => {
+    const help = helperChannel();
+    const waiting = help.pieces.awaitPiece(5);
+    end(help);
+    expect(await settledSoon(waiting)).toBe("settled");
+    expect(await settledSoon(help.pieces.awaitPiece(7))).toBe("settled");
+  });
+
+  it("has nothing to wait for without a helper", async () => {
+    expect(await settledSoon(new HelperPieces(undefined).awaitPiece(1))).toBe("settled");
+  });
+});
