@@ -10,11 +10,12 @@ import { RenderedMarkdown } from "../RenderedMarkdown";
 import { welcomeDocument } from "../testSupport/welcomeDocument";
 import { partToHtml } from "./pieceHtml";
 import { renderedDocuments, type ShownPiece } from "./renderCache";
-import { parsedByHelper } from "./renderProtocol";
 import {
   defaultPieceSizes,
-  parsePiecesFor,
+  parseHelperShare,
+  planPieces,
   renderPieces,
+  renderPlannedPieces,
   type ParsedElsewhere,
   type PieceSizes,
 } from "./renderPieces";
@@ -39,7 +40,7 @@ function wholeHtml(text: string): string {
 // would be between threads.
 function helperPieces(text: string, sizes: PieceSizes) {
   const parsed = new Map<number, ParsedElsewhere>();
-  for (const piece of parsePiecesFor(text, parsedByHelper, sizes)) {
+  for (const piece of parseHelperShare(planPieces(text, sizes))) {
     parsed.set(piece.index, structuredClone(piece));
   }
   return (index: number) => parsed.get(index);
@@ -49,8 +50,11 @@ function helperPieces(text: string, sizes: PieceSizes) {
 // are put where a document rendered before is found, and shown from there in
 // one go.
 function piecewiseHtml(text: string, sizes = defaultPieceSizes, helped = false): string {
-  const elsewhere = helped ? helperPieces(text, sizes) : undefined;
-  const parts = [...renderPieces(text, sizes, elsewhere)].map(partToHtml);
+  const parts = [
+    ...(helped
+      ? renderPlannedPieces(planPieces(text, sizes), helperPieces(text, sizes))
+      : renderPieces(text, sizes)),
+  ].map(partToHtml);
   const pieces: ShownPiece[] = [];
   let footnotes: string | undefined;
   for (const part of parts) {

@@ -8,7 +8,7 @@ afterEach(() => ports.splice(0).forEach((port) => port.close()));
 function helperChannel() {
   const channel = new MessageChannel();
   ports.push(channel.port1, channel.port2);
-  const pieces = new HelperPieces(channel.port1);
+  const pieces = new HelperPieces(channel.port1, new Set([1, 3, 5, 7]));
   const send = (message: HelperMessage) => channel.port2.postMessage(message);
   return { pieces, send };
 }
@@ -63,6 +63,8 @@ describe("HelperPieces", () => {
   });
 
   it("has nothing to wait for without a helper", async () => {
-    expect(await settledSoon(new HelperPieces(undefined).awaitPiece(1))).toBe("settled");
+    expect(await settledSoon(new HelperPieces(undefined, new Set([1])).awaitPiece(1))).toBe(
+      "settled",
+    );
   });
 });

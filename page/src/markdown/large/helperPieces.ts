@@ -1,4 +1,4 @@
-import { parsedByHelper, type HelperMessage } from "./renderProtocol";
+import type { HelperMessage } from "./renderProtocol";
 import type { ParsedElsewhere } from "./renderPieces";
 
 // A helper that says nothing for this long is given up on.
@@ -15,7 +15,11 @@ export class HelperPieces {
   private finished: boolean;
   private wake: (() => void) | undefined;
 
-  constructor(port: MessagePort | undefined) {
+  /** `share`: the pieces the helper parses. */
+  constructor(
+    port: MessagePort | undefined,
+    private readonly share: ReadonlySet<number>,
+  ) {
     this.finished = port === undefined;
     if (port) port.onmessage = ({ data }: MessageEvent<HelperMessage>) => this.receive(data);
   }
@@ -41,7 +45,7 @@ export class HelperPieces {
   async awaitPiece(index: number) {
     while (
       !this.finished &&
-      parsedByHelper(index) &&
+      this.share.has(index) &&
       !this.needed.has(index) &&
       !this.ready.has(index)
     ) {

@@ -103,17 +103,20 @@ export interface ParsedElsewhere {
   children: RootContent[];
 }
 
-interface PiecePlan {
-  text: string;
+export interface PiecePlan {
   entries: PieceEntry[];
   possibleDefiners: Record<LabelKind, Map<string, number[]>>;
   /** The stand-ins a piece is parsed with before anything is known of the others. */
   firstSeeds(entry: PieceEntry): Seeds;
+  /** The other pieces whose definitions piece `index` most likely uses. */
+  needs(index: number): number[];
+  /** Every piece, in the order the renderer is likely to need it parsed. */
+  parseOrder: number[];
 }
 
 // Where the pieces are cut and which labels each may use or define: cheap,
 // and the same wherever it is worked out.
-function planPieces(input: string, sizes: PieceSizes): PiecePlan {
+export function planPieces(input: string, sizes: PieceSizes = defaultPieceSizes): PiecePlan {
   const text = withLineFeeds(input).replace(byteOrderMark, "");
   const pieces = splitIntoGrowingPieces(text, sizes.firstPieceSize, sizes.largestPieceSize);
   const entries: PieceEntry[] = pieces.map((piece) => ({
@@ -151,25 +154,54 @@ function planPieces(input: string, sizes: PieceSizes): PiecePlan {
               possibleDefiners.footnotes.has(key) && !entry.candidates.footnoteDefinitions.has(key),
           ),
         };
-  return { text, entries, possibleDefiners, firstSeeds };
+  // A label resolves to its first definition, which is nearly always in the
+  // first piece that looks as if it defined it.
+  const needs = (index: number): number[] => {
+    const { candidates } = entries[index];
+    const found = new Set<number>();
+    for (const [kind, keys] of [
+      ["links", candidates.links],
+      ["footnotes", candidates.footnotes],
+    ] as const) {
+      for (const key of keys) {
+        const first = possibleDefiners[kind].get(key)?.[0];
+        if (first !== undefined && first !== index) found.add(first);
+      }
+    }
+    return [...found];
+  };
+  const parseOrder: number[] = [];
+  const ordered = new Set<number>();
+  for (let index = 0; index < entries.length; index += 1) {
+    for (const needed of [...needs(index), index]) {
+      if (!ordered.has(needed)) {
+        ordered.add(needed);
+        parseOrder.push(needed);
+      }
+    }
+  }
+  return { entries, possibleDefiners, firstSeeds, needs, parseOrder };
+}
+
+/** The pieces a helper parses: every other one in the order they are needed. */
+export function helperShare(plan: PiecePlan): Set<number> {
+  return new Set(plan.parseOrder.filter((_, position) => position % 2 === 1));
 }
 
 /**
- * Parses every piece of `input` whose index `mine` accepts, as `renderPieces`
- * would parse it first, for another thread to take over. Positions are left
- * out: the finished HTML has none.
+ * Parses a helper's share of the pieces, in the order they are needed, as
+ * the renderer would parse them first, for another thread to take over.
+ * Positions are left out: the finished HTML has none.
  */
-export function* parsePiecesFor(
-  input: string,
-  mine: (index: number) => boolean,
-  sizes: PieceSizes = defaultPieceSizes,
+export function* parseHelperShare(
+  plan: PiecePlan,
 ): Generator<ParsedElsewhere & { index: number }, void, undefined> {
-  const { entries, firstSeeds } = planPieces(input, sizes);
-  for (let index = 0; index < entries.length; index += 1) {
-    if (!mine(index)) continue;
-    const seeds = firstSeeds(entries[index]);
-    const children = parsePiece(entries[index].piece, seeds).map(withoutPositions);
-    yield { index, seeds, children };
+  const share = helperShare(plan);
+  for (const index of plan.parseOrder) {
+    if (!share.has(index)) continue;
+    const entry = plan.entries[index];
+    const seeds = plan.firstSeeds(entry);
+    yield { index, seeds, children: parsePiece(entry.piece, seeds).map(withoutPositions) };
   }
 }
 
@@ -178,15 +210,24 @@ export function* parsePiecesFor(
  * the footnote section when a footnote is referenced. Showing the pieces'
  * trees separated by line ends, then the section, gives exactly what the
  * whole-text pipeline gives. Stopping the iteration early abandons the work.
- * `parsedElsewhere` may hand over pieces that another thread has parsed
- * (see `parsePiecesFor`); the rest are parsed here.
  */
 export function* renderPieces(
   input: string,
   sizes: PieceSizes = defaultPieceSizes,
+): Generator<RenderedPart, void, undefined> {
+  yield* renderPlannedPieces(planPieces(input, sizes));
+}
+
+/**
+ * `renderPieces` for a text already planned. `parsedElsewhere` may hand over
+ * pieces that another thread has parsed (see `parseHelperShare`); the rest
+ * are parsed here.
+ */
+export function* renderPlannedPieces(
+  plan: PiecePlan,
   parsedElsewhere: (index: number) => ParsedElsewhere | undefined = () => undefined,
 ): Generator<RenderedPart, void, undefined> {
-  const { entries, possibleDefiners, firstSeeds } = planPieces(input, sizes);
+  const { entries, possibleDefiners, firstSeeds } = plan;
 
   const parse = (entry: PieceEntry, seeds: Seeds) => {
     entry.seeds = seeds;

@@ -35,9 +35,6 @@ export type RenderReply = { job: number } & (
   { kind: "part"; part: HtmlPart } | { kind: "done" } | { kind: "failed"; message: string }
 );
 
-/** The pieces that a helper parses: every other one, so that both threads start at once. */
-export const parsedByHelper = (index: number) => index % 2 === 1;
-
 export function failureMessage(error: unknown): string {
   return error instanceof Error ? error.message : String(error);
 }

@@ -1,7 +1,6 @@
 import { partToHtml } from "./pieceHtml";
 import {
   failureMessage,
-  parsedByHelper,
   type HelperLost,
   type HelperMessage,
   type HelpRequest,
@@ -10,7 +9,13 @@ import {
   type WarmUp,
 } from "./renderProtocol";
 import { HelperPieces } from "./helperPieces";
-import { parsePiecesFor, renderPieces } from "./renderPieces";
+import {
+  helperShare,
+  parseHelperShare,
+  planPieces,
+  renderPieces,
+  renderPlannedPieces,
+} from "./renderPieces";
 import { warmUpText } from "./warmUpText";
 
 // Parses and converts large documents away from the page's thread, posting
@@ -32,13 +37,18 @@ const scope = self as unknown as WorkerScope;
 let current: { job: number; helper: HelperPieces } | undefined;
 
 async function render({ job, text, helper: port }: RenderRequest) {
-  const helper = new HelperPieces(port);
-  current = { job, helper };
   try {
-    const parts = renderPieces(text, undefined, helper.take);
+    const plan = planPieces(text);
+    const helper = new HelperPieces(port, helperShare(plan));
+    current = { job, helper };
+    const parts = renderPlannedPieces(plan, helper.take);
     let nextPiece = 0;
     for (;;) {
-      await helper.awaitPiece(nextPiece);
+      if (nextPiece < plan.entries.length) {
+        for (const needed of [...plan.needs(nextPiece), nextPiece]) {
+          await helper.awaitPiece(needed);
+        }
+      }
       const step = parts.next();
       if (step.done) break;
       if (step.value.kind === "piece") nextPiece = step.value.index + 1;
@@ -55,7 +65,7 @@ async function render({ job, text, helper: port }: RenderRequest) {
 
 function help({ text, port }: HelpRequest) {
   try {
-    for (const parsed of parsePiecesFor(text, parsedByHelper)) {
+    for (const parsed of parseHelperShare(planPieces(text))) {
       port.postMessage({ kind: "parsed", ...parsed } satisfies HelperMessage);
     }
   } catch {

@@ -1,0 +1,28 @@
+import { describe, expect, it } from "vitest";
+import { helperShare, planPieces, type PieceSizes } from "./renderPieces";
+
+const everyCut: PieceSizes = { firstPieceSize: 1, largestPieceSize: 1 };
+
+describe("planPieces", () => {
+  it("orders the pieces as the renderer needs them: definitions before their first use", () => {
+    const text = "[a] [^n]\n\npara\n\nmore\n\n[^n]: note\n\n[a]: /a\n";
+    const plan = planPieces(text, everyCut);
+    expect(plan.entries.map((entry) => entry.piece.text.trim())).toEqual([
+      "[a] [^n]",
+      "para",
+      "more",
+      "[^n]: note",
+      "[a]: /a",
+    ]);
+    expect(plan.needs(0).sort()).toEqual([3, 4]);
+    expect(plan.needs(1)).toEqual([]);
+    expect(plan.parseOrder.slice(0, 3).sort()).toEqual([0, 3, 4]);
+    expect([...plan.parseOrder].sort()).toEqual([0, 1, 2, 3, 4]);
+  });
+
+  it("gives a helper every other piece of that order", () => {
+    const plan = planPieces("a\n\nb\n\nc\n\nd\n\ne\n", everyCut);
+    expect(plan.parseOrder).toEqual([0, 1, 2, 3, 4]);
+    expect([...helperShare(plan)]).toEqual([1, 3]);
+  });
+});
