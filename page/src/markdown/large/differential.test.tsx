@@ -128,6 +128,10 @@ describe("the large-document path shows what the whole-text renderer shows", () 
     ],
     ["a piece holding only definitions", "x\n\n[a]: /a\n\n[b]: /b\n\n[a] [b]\n"],
     [
+      "definitions inside containers, and a label with a colon in running text",
+      "[a] [b] [c] [t]\n\n[^n]: [a]: /in-a-footnote\n\n- [b]: /in-a-list\n\n> 1. [c]: /in-a-quote\n\n`x: list[t]: int` and list[t]: int\n\n[^n]\n",
+    ],
+    [
       "CR LF, lone CR and a byte-order mark",
       "\uFEFF# t\r\n\r\n```\r\na\rb\r\n```\r\n\r\n[r]\r\n\r\n[r]: /r\r\n",
     ],

@@ -10,12 +10,23 @@ const bracketed = /\[((?:[^[\]\\]|\\[\s\S]){1,999})\](:?)/g;
 // them.
 const quotePrefixes = /(\r\n|\r|\n)(?:[ \t]*>)+/g;
 
+// A definition's label opens its line, after indentation and the markers of
+// the containers it sits in: block quotes, list items and footnote
+// definitions (whose content may start with a definition).
+const definitionLineStart = /^(?:[ \t]*(?:>|[-+*]|\d{1,9}[.)]|\[\^[^\]]*\]:))*[ \t]*$/;
+
+function opensItsLine(text: string, index: number): boolean {
+  const lineStart =
+    Math.max(text.lastIndexOf("\n", index - 1), text.lastIndexOf("\r", index - 1)) + 1;
+  return definitionLineStart.test(text.slice(lineStart, index));
+}
+
 export interface LabelCandidates {
   /** Normalized labels written as `[label]` anywhere. */
   links: Set<string>;
   /** Normalized labels written as `[^label]` anywhere. */
   footnotes: Set<string>;
-  /** The subset of `links` followed by a colon, as a definition's label is. */
+  /** The subset of `links` followed by a colon at the start of a line, as a definition's label is. */
   linkDefinitions: Set<string>;
   /** The subset of `footnotes` followed by a colon. */
   footnoteDefinitions: Set<string>;
@@ -41,7 +52,7 @@ export function findLabelCandidates(text: string): LabelCandidates {
   };
   for (const match of text.matchAll(bracketed)) {
     const raw = match[1];
-    const isDefinition = match[2] === ":";
+    const isDefinition = match[2] === ":" && opensItsLine(text, match.index);
     // `[^x]` refers to footnote `x` when there is one and otherwise to a link
     // definition labelled `^x`. `[^x]:` defines a footnote, unless the label
     // holds white space, which footnote labels cannot.
