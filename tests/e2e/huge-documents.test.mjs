@@ -171,15 +171,9 @@ test("huge documents open or fail with out of memory, and the window keeps answe
       st.diagnostic(await assertWindowAnswers(app, ONE_LINE));
 
       await activateTab(app, ONE_LINE);
-      await st.test(
-        "its text shows within 30 s",
-        {
-          todo:
-            "a text without line ends is one piece for the large-document renderer, whose worker " +
-            "parses it for many minutes while its memory grows past 6 GB",
-        },
-        () => app.waitForText(".markdown-body", "kata tebal", { timeout: 30_000 }),
-      );
+      // One block that long is not rendered: the text itself shows, plainly.
+      await app.waitForText(".render-failure", "its text is shown as is", { timeout: 30_000 });
+      await app.waitForText(".render-failure-text", "kata tebal", { timeout: 30_000 });
       assert.equal(await app.execute("return window.__hugeScriptRan ?? null;"), null);
       assert.equal(
         await app.execute(

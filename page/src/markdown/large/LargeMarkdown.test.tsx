@@ -9,6 +9,7 @@ import { RENDER_FAILURE_MESSAGE } from "../RenderFailureBoundary";
 import { RenderedMarkdown } from "../RenderedMarkdown";
 import type { RenderReply, RenderRequest } from "./renderProtocol";
 import { setRenderWorkerFactory } from "./renderJob";
+import { longestRenderedPiece } from "./renderPieces";
 
 vi.mock("../../host/loadOpener", () => ({ openWithSystem: vi.fn() }));
 
@@ -99,6 +100,16 @@ describe("MarkdownView with a large document", () => {
   ])("shows the text plainly when %s", async (_name, reply) => {
     const text = `${"plain words ".repeat(largeDocumentThreshold / 10)}\n\n<b>tag</b>\n`;
     answeringWorkers(reply);
+    const { container } = render(<MarkdownView text={text} />);
+    await waitFor(() =>
+      expect(container.querySelector(".render-failure")?.textContent).toBe(RENDER_FAILURE_MESSAGE),
+    );
+    expect(container.querySelector(".render-failure-text")?.textContent).toBe(text);
+  });
+
+  it("shows a document with a block too long to render as its text", async () => {
+    setRenderWorkerFactory(undefined);
+    const text = "satu baris panjang ".repeat(longestRenderedPiece / 15);
     const { container } = render(<MarkdownView text={text} />);
     await waitFor(() =>
       expect(container.querySelector(".render-failure")?.textContent).toBe(RENDER_FAILURE_MESSAGE),

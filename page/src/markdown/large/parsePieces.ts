@@ -59,7 +59,9 @@ function shiftPositions(nodes: Nodes[], lines: number, offset: number) {
       if (position.start.offset !== undefined) position.start.offset += offset;
       if (position.end.offset !== undefined) position.end.offset += offset;
     }
-    if ("children" in node) stack.push(...(node.children as Nodes[]));
+    // One at a time: spreading a paragraph's hundred thousand children
+    // into one call overflows the stack.
+    if ("children" in node) for (const child of node.children as Nodes[]) stack.push(child);
   }
 }
 
@@ -89,7 +91,9 @@ function collectDefinitions(children: RootContent[], defined: DefinedLabels) {
       const key = node.identifier.toUpperCase();
       (node.type === "definition" ? defined.links : defined.footnotes).add(key);
     }
-    if ("children" in node) stack.push(...(node.children as Nodes[]));
+    // One at a time: spreading a paragraph's hundred thousand children
+    // into one call overflows the stack.
+    if ("children" in node) for (const child of node.children as Nodes[]) stack.push(child);
   }
 }
 

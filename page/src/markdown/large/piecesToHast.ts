@@ -107,7 +107,7 @@ export function joinHastPieces(pieces: HastRoot[], footnoteSection: Element | un
     // Each piece already separates its own blocks with line ends.
     if (piece.children.length === 0) continue;
     if (children.length > 0) children.push({ type: "text", value: "\n" });
-    children.push(...piece.children);
+    for (const child of piece.children) children.push(child);
   }
   if (footnoteSection) children.push({ type: "text", value: "\n" }, footnoteSection);
   return { type: "root", children };

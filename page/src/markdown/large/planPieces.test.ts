@@ -1,5 +1,11 @@
 import { describe, expect, it } from "vitest";
-import { helperShare, planPieces, type PieceSizes } from "./renderPieces";
+import {
+  helperShare,
+  longestRenderedPiece,
+  planPieces,
+  tooLongToRender,
+  type PieceSizes,
+} from "./renderPieces";
 
 const everyCut: PieceSizes = { firstPieceSize: 1, largestPieceSize: 1 };
 
@@ -24,5 +30,13 @@ describe("planPieces", () => {
     const plan = planPieces("a\n\nb\n\nc\n\nd\n\ne\n", everyCut);
     expect(plan.parseOrder).toEqual([0, 1, 2, 3, 4]);
     expect([...helperShare(plan)]).toEqual([1, 3]);
+  });
+
+  it("refuses a document holding a block too long to cut, and only such a document", () => {
+    const line = "kata **tebal** dan `kode` ".repeat(longestRenderedPiece / 20);
+    expect(() => planPieces(line)).toThrow(tooLongToRender);
+    const paragraphs = "kata **tebal** dan `kode`\n\n".repeat(longestRenderedPiece / 10);
+    expect(paragraphs.length).toBeGreaterThan(2 * longestRenderedPiece);
+    expect(planPieces(paragraphs).entries.length).toBeGreaterThan(40);
   });
 });

@@ -38,6 +38,13 @@ export const defaultPieceSizes: PieceSizes = {
   largestPieceSize: 24 * 1024,
 };
 
+// The parser's time grows faster than the text inside one block that cannot
+// be cut (a paragraph of half a megabyte takes half a minute, one of 50 MB
+// would take days), so a document holding a longer one is not rendered: it
+// is shown as text at once.
+export const longestRenderedPiece = 512 * 1024;
+export const tooLongToRender = "a part of this document is too long to render";
+
 type LabelKind = "links" | "footnotes";
 
 interface PieceDefinitions {
@@ -86,7 +93,8 @@ export function withoutPositions<T extends { position?: unknown; children?: unkn
   while (stack.length > 0) {
     const current = stack.pop()!;
     delete current.position;
-    if (current.children) stack.push(...(current.children as (typeof current)[]));
+    if (current.children)
+      for (const child of current.children as (typeof current)[]) stack.push(child);
   }
   return node;
 }
@@ -119,6 +127,9 @@ export interface PiecePlan {
 export function planPieces(input: string, sizes: PieceSizes = defaultPieceSizes): PiecePlan {
   const text = withLineFeeds(input).replace(byteOrderMark, "");
   const pieces = splitIntoGrowingPieces(text, sizes.firstPieceSize, sizes.largestPieceSize);
+  if (pieces.some((piece) => piece.text.length > longestRenderedPiece)) {
+    throw new Error(tooLongToRender);
+  }
   const entries: PieceEntry[] = pieces.map((piece) => ({
     piece,
     candidates: findLabelCandidates(piece.text),
