@@ -173,7 +173,7 @@ test("huge documents open or fail with out of memory, and the window keeps answe
       await activateTab(app, ONE_LINE);
       // One block that long is not rendered: the text itself shows, plainly.
       await app.waitForText(".render-failure", "its text is shown as is", { timeout: 30_000 });
-      await app.waitForText(".render-failure-text", "kata tebal", { timeout: 30_000 });
+      await app.waitForText(".render-failure-text", "kata *tebal*", { timeout: 30_000 });
       assert.equal(await app.execute("return window.__hugeScriptRan ?? null;"), null);
       assert.equal(
         await app.execute(
