@@ -9,7 +9,7 @@ import { RENDER_FAILURE_MESSAGE } from "../RenderFailureBoundary";
 import { RenderedMarkdown } from "../RenderedMarkdown";
 import type { RenderReply, RenderRequest } from "./renderProtocol";
 import { setRenderWorkerFactory } from "./renderJob";
-import { longestRenderedPiece } from "./renderPieces";
+import { longestRenderedLine } from "./renderPieces";
 
 vi.mock("../../host/loadOpener", () => ({ openWithSystem: vi.fn() }));
 
@@ -109,7 +109,7 @@ describe("MarkdownView with a large document", () => {
 
   it("shows a document with a block too long to render as its text", async () => {
     setRenderWorkerFactory(undefined);
-    const text = "satu baris panjang ".repeat(longestRenderedPiece / 15);
+    const text = "satu baris panjang ".repeat(longestRenderedLine / 15);
     const { container } = render(<MarkdownView text={text} />);
     await waitFor(() =>
       expect(container.querySelector(".render-failure")?.textContent).toBe(RENDER_FAILURE_MESSAGE),

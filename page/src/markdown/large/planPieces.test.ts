@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import {
   helperShare,
-  longestRenderedPiece,
+  longestRenderedLine,
   planPieces,
   tooLongToRender,
   type PieceSizes,
@@ -32,11 +32,18 @@ describe("planPieces", () => {
     expect([...helperShare(plan)]).toEqual([1, 3]);
   });
 
-  it("refuses a document holding a block too long to cut, and only such a document", () => {
-    const line = "kata **tebal** dan `kode` ".repeat(longestRenderedPiece / 20);
+  it("refuses a document holding a line too long to render, and only such a document", () => {
+    const line = "kata **tebal** dan `kode` ".repeat(longestRenderedLine / 20);
     expect(() => planPieces(line)).toThrow(tooLongToRender);
-    const paragraphs = "kata **tebal** dan `kode`\n\n".repeat(longestRenderedPiece / 10);
-    expect(paragraphs.length).toBeGreaterThan(2 * longestRenderedPiece);
+    expect(() => planPieces(`# Judul\n\n${line}\n\nakhir\n`)).toThrow(tooLongToRender);
+    const paragraphs = "kata **tebal** dan `kode`\n\n".repeat(longestRenderedLine / 10);
+    expect(paragraphs.length).toBeGreaterThan(2 * longestRenderedLine);
     expect(planPieces(paragraphs).entries.length).toBeGreaterThan(40);
+    // A run of definitions is one long block of short lines.
+    const definitions = Array.from({ length: 30_000 }, (_, i) => `[ref-${i}]: /r/${i} "t"\n`).join(
+      "",
+    );
+    expect(definitions.length).toBeGreaterThan(longestRenderedLine);
+    expect(() => planPieces(`[ref-1]\n\n${definitions}`)).not.toThrow();
   });
 });

@@ -38,12 +38,25 @@ export const defaultPieceSizes: PieceSizes = {
   largestPieceSize: 24 * 1024,
 };
 
-// The parser's time grows faster than the text inside one block that cannot
-// be cut (a paragraph of half a megabyte takes half a minute, one of 50 MB
-// would take days), so a document holding a longer one is not rendered: it
-// is shown as text at once.
-export const longestRenderedPiece = 512 * 1024;
-export const tooLongToRender = "a part of this document is too long to render";
+// The parser's time grows faster than the text inside one paragraph, and a
+// text without line ends cannot be cut into pieces (a line of half a megabyte
+// takes half a minute, one of 50 MB would take days), so a document holding
+// a longer line is not rendered: it is shown as text at once. Long blocks of
+// ordinary lines (a run of definitions, a long code block) are rendered.
+export const longestRenderedLine = 512 * 1024;
+export const tooLongToRender = "a line of this document is too long to render";
+
+function holdsLineLongerThan(text: string, length: number): boolean {
+  if (text.length <= length) return false;
+  let lineStart = 0;
+  for (;;) {
+    const lineEnd = text.indexOf("\n", lineStart);
+    const end = lineEnd === -1 ? text.length : lineEnd;
+    if (end - lineStart > length) return true;
+    if (lineEnd === -1) return false;
+    lineStart = lineEnd + 1;
+  }
+}
 
 type LabelKind = "links" | "footnotes";
 
@@ -127,7 +140,7 @@ export interface PiecePlan {
 export function planPieces(input: string, sizes: PieceSizes = defaultPieceSizes): PiecePlan {
   const text = withLineFeeds(input).replace(byteOrderMark, "");
   const pieces = splitIntoGrowingPieces(text, sizes.firstPieceSize, sizes.largestPieceSize);
-  if (pieces.some((piece) => piece.text.length > longestRenderedPiece)) {
+  if (pieces.some((piece) => holdsLineLongerThan(piece.text, longestRenderedLine))) {
     throw new Error(tooLongToRender);
   }
   const entries: PieceEntry[] = pieces.map((piece) => ({
