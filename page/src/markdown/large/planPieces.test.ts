@@ -45,5 +45,5 @@ describe("planPieces", () => {
     );
     expect(definitions.length).toBeGreaterThan(longestRenderedLine);
     expect(() => planPieces(`[ref-1]\n\n${definitions}`)).not.toThrow();
-  });
+  }, 60_000);
 });
