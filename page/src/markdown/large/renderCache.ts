@@ -1,10 +1,7 @@
-/** One rendered piece as the page shows it. */
-export interface ShownPiece {
-  /** Empty for a piece that holds only definitions. */
-  html: string;
-  /** Characters of source text behind it, to size the work of one frame. */
-  sourceLength: number;
-}
+import type { HtmlPart } from "./pieceHtml";
+
+/** One rendered piece as the page keeps it. */
+export type ShownPiece = Pick<Extract<HtmlPart, { kind: "piece" }>, "html" | "sourceLength">;
 
 /** A document's finished HTML, ready to be shown again without parsing. */
 export interface RenderedDocument {

@@ -180,8 +180,7 @@ export function planPieces(input: string, sizes: PieceSizes = defaultPieceSizes)
         };
   // A label resolves to its first definition, which is nearly always in the
   // first piece that looks as if it defined it.
-  const needs = (index: number): number[] => {
-    const { candidates } = entries[index];
+  const neededBy = entries.map(({ candidates }, index) => {
     const found = new Set<number>();
     for (const [kind, keys] of [
       ["links", candidates.links],
@@ -193,18 +192,18 @@ export function planPieces(input: string, sizes: PieceSizes = defaultPieceSizes)
       }
     }
     return [...found];
-  };
+  });
   const parseOrder: number[] = [];
   const ordered = new Set<number>();
   for (let index = 0; index < entries.length; index += 1) {
-    for (const needed of [...needs(index), index]) {
+    for (const needed of [...neededBy[index], index]) {
       if (!ordered.has(needed)) {
         ordered.add(needed);
         parseOrder.push(needed);
       }
     }
   }
-  return { entries, possibleDefiners, firstSeeds, needs, parseOrder };
+  return { entries, possibleDefiners, firstSeeds, needs: (index) => neededBy[index], parseOrder };
 }
 
 /** The pieces a helper parses: every other one in the order they are needed. */
