@@ -103,13 +103,23 @@ const ARM_PROBE = `
   };
   requestAnimationFrame(frame);
 
-  // The first element child that reaches into the visible part of .content.
+  // The document's elements sit in holders, a piece to each.
+  const elementCount = (body) => {
+    let count = 0;
+    for (const holder of body.children) count += holder.childElementCount;
+    return count;
+  };
+
+  // The first element of the document that reaches into the visible part of
+  // .content.
   const visibleChild = (body) => {
     const view = content.getBoundingClientRect();
-    for (const child of body.children) {
-      const box = child.getBoundingClientRect();
-      if (box.top >= view.bottom) return null;
-      if (box.bottom > view.top && box.height > 0) return child;
+    for (const holder of body.children) {
+      for (const child of holder.children) {
+        const box = child.getBoundingClientRect();
+        if (box.top >= view.bottom) return null;
+        if (box.bottom > view.top && box.height > 0) return child;
+      }
     }
     return null;
   };
@@ -123,11 +133,11 @@ const ARM_PROBE = `
     probe.commits += 1;
     if (!sawFirst && visibleChild(body)) {
       sawFirst = true;
-      probe.firstMatches = body.firstElementChild.textContent === shape.firstText;
+      probe.firstMatches = body.firstElementChild.firstElementChild.textContent === shape.firstText;
       afterPaint((now) => (probe.firstScreen = now));
     }
-    if (body.childElementCount === shape.count &&
-        body.lastElementChild.textContent === shape.lastText) {
+    if (elementCount(body) === shape.count &&
+        body.lastElementChild.lastElementChild?.textContent === shape.lastText) {
       complete = true;
       observer.disconnect();
       afterPaint((now) => (probe.full = now));
@@ -150,9 +160,11 @@ const readProbe = (app) => app.execute("return window.__largeBench;");
 // whether it stalled, or grew past or beside the expected shape.
 const DESCRIBE_BODY = `
   const body = document.querySelector(".content > .markdown-body > .document-blocks");
-  return body
-    ? { count: body.childElementCount, last: body.lastElementChild?.textContent.slice(0, 80) }
-    : null;
+  if (!body) return null;
+  const last = body.lastElementChild?.lastElementChild;
+  let count = 0;
+  for (const holder of body.children) count += holder.childElementCount;
+  return { count, last: last?.textContent.slice(0, 80) };
 `;
 
 // The peak of the program's memory, with every process it started, sampled

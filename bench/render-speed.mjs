@@ -61,10 +61,10 @@ const ARM_CLOCK = `
   document.addEventListener("click", onClick, true);
   const complete = () => {
     const markdown = document.querySelector(".content > .markdown-body");
-    // A large document's blocks sit in a holder of their own.
-    const body = markdown?.querySelector(":scope > .document-blocks") ?? markdown;
-    return body && body.childElementCount === shape.count &&
-      body.lastElementChild.textContent === shape.lastText;
+    // A large document's blocks sit in holders, a piece to each.
+    const pieces = markdown?.querySelectorAll(":scope > .document-blocks > .document-piece");
+    const blocks = pieces?.length ? [...pieces].flatMap((piece) => [...piece.children]) : [...(markdown?.children ?? [])];
+    return blocks.length === shape.count && blocks.at(-1)?.textContent === shape.lastText;
   };
   const observer = new MutationObserver(() => {
     if (start === null || !complete()) return;

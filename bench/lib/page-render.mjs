@@ -15,6 +15,14 @@ function textOf(node) {
   return node.children ? node.children.map(textOf).join("") : "";
 }
 
+// The footnote section comes with its list empty and the notes beside it, for
+// the view to add over several frames; the floor shows it whole.
+function wholeHtml(part) {
+  if (part.kind !== "footnotes") return part.html;
+  const listEnd = part.html.lastIndexOf("</ol>");
+  return part.html.slice(0, listEnd) + part.items.join("") + part.html.slice(listEnd);
+}
+
 // Loads the page's modules through Vite, so that its TypeScript and JSX run in
 // Node with the page's own packages. `render(text)` answers the HTML, the
 // path the page takes for a text of that length, and the shape: the number
@@ -58,13 +66,16 @@ export async function startPageRenderer() {
       const tree =
         part.kind === "footnotes" ? { type: "root", children: [part.section] } : part.tree;
       const elements = tree.children.filter((node) => node.type === "element");
-      const { html } = partToHtml(part);
+      // Read before the HTML is made: the footnote list is emptied on the way.
+      const firstText = elements.length > 0 ? textOf(elements[0]) : undefined;
+      const lastText = elements.length > 0 ? textOf(elements.at(-1)) : undefined;
+      const html = wholeHtml(partToHtml(part));
       if (html === "") continue;
       parts.push(html);
       if (elements.length === 0) continue;
       shape.count += elements.length;
-      shape.firstText ??= textOf(elements[0]);
-      shape.lastText = textOf(elements.at(-1));
+      shape.firstText ??= firstText;
+      shape.lastText = lastText;
     }
     return { html: parts.join("\n"), path: "pieces", shape };
   };

@@ -47,7 +47,7 @@ const ARM_PROBE = `
     const tab = document.querySelector(".tab.active > span")?.textContent;
     if (tab !== label) return;
     probe.textArrived ??= performance.now();
-    const first = document.querySelector("#markdown-content > .document-blocks")?.firstElementChild;
+    const first = document.querySelector("#markdown-content > .document-blocks > .document-piece")?.firstElementChild;
     if (first && first.textContent === firstText) {
       probe.firstScreen = performance.now();
       observer.disconnect();
@@ -59,7 +59,7 @@ const ARM_PROBE = `
 const readProbe = (app) => app.execute("return window.__largeProbe;");
 const shownBlocks = (app) =>
   app.execute(
-    'return document.querySelector("#markdown-content > .document-blocks")?.childElementCount ?? 0;',
+    'return document.querySelectorAll("#markdown-content > .document-blocks > .document-piece > *").length;',
   );
 
 async function clickFileItem(app, label) {
@@ -155,7 +155,7 @@ test("a 3 MB document shows its first screen fast and the window answers while i
     message: "the document to grow after its first screen",
   });
   const stillRendering = await app.execute(
-    'return document.querySelector("#markdown-content > .document-blocks > section.footnotes") === null;',
+    'return document.querySelector("#markdown-content > .document-blocks > .document-piece > section.footnotes") === null;',
   );
   assert.ok(stillRendering, "the actions ran before the document was complete");
 
@@ -189,7 +189,7 @@ test("a 1 MB document ends up exactly as the whole-text rendering, its links goi
   });
   await waitForTextContent(
     app,
-    "#markdown-content > .document-blocks > section.footnotes > h2",
+    "#markdown-content > .document-blocks > .document-piece > section.footnotes > h2",
     "Footnotes",
   );
   assert.equal(await shownBlocks(app), expected.blocks);

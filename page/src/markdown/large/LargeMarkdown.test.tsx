@@ -8,6 +8,7 @@ import { MarkdownView, largeDocumentThreshold } from "../MarkdownView";
 import { RENDER_FAILURE_MESSAGE } from "../RenderFailureBoundary";
 import { RenderedMarkdown } from "../RenderedMarkdown";
 import type { RenderReply, RenderRequest } from "./renderProtocol";
+import { documentNodes } from "./documentBlocks";
 import { setRenderWorkerFactory } from "./renderJob";
 import { longestRenderedLine } from "./renderPieces";
 
@@ -31,7 +32,10 @@ function wholeTextElements(text: string): Element {
 // Equal elements, whatever the order of their attributes and however their
 // text is split into nodes.
 function expectSameElements(container: HTMLElement, expected: Element) {
-  const shown = container.querySelector(".document-blocks")?.cloneNode(true) as Element;
+  const shown = document.createElement("div");
+  shown.append(
+    ...documentNodes(container.querySelector(".document-blocks")!.cloneNode(true) as Element),
+  );
   shown.normalize();
   expect(shown.childNodes.length).toBe(expected.childNodes.length);
   const first = [...expected.childNodes].findIndex(
@@ -92,7 +96,7 @@ describe("MarkdownView with a large document", () => {
         {
           job: request.job,
           kind: "part",
-          part: { kind: "piece", index: 0, html: "<p>plain words</p>", sourceLength: 12 },
+          part: { kind: "piece", index: 0, html: "<p>plain words</p>", sourceLines: 1 },
         },
         { job: request.job, kind: "failed", message: "broken" },
       ],
@@ -120,7 +124,7 @@ describe("MarkdownView with a large document", () => {
   it("hands a link's address to the system instead of following it", async () => {
     const html = '<p><a href="https://example.com/a" target="_blank">a</a> <a href="">b</a></p>';
     answeringWorkers((request) => [
-      { job: request.job, kind: "part", part: { kind: "piece", index: 0, html, sourceLength: 9 } },
+      { job: request.job, kind: "part", part: { kind: "piece", index: 0, html, sourceLines: 1 } },
       { job: request.job, kind: "done" },
     ]);
     const { container } = render(<MarkdownView text={`${largeText}\nlinks\n`} />);

@@ -1,5 +1,6 @@
 import { useLayoutEffect, useRef, useState, type MouseEvent } from "react";
 import { followDocumentLink } from "../DocumentLink";
+import { appendFootnotes, appendPieces } from "./documentBlocks";
 import { showPieces } from "./showPieces";
 
 // Links arrive as HTML, without the link component; one listener stands in
@@ -24,7 +25,8 @@ export function LargeMarkdown({ text }: { text: string }) {
   useLayoutEffect(() => {
     const target = blocks.current!;
     const showing = showPieces(text, {
-      append: (html) => target.insertAdjacentHTML("beforeend", html),
+      append: (html) => appendPieces(target, html),
+      appendFootnotes: (html) => appendFootnotes(target, html),
       failed: (error) => setFailure({ text, error }),
     });
     return () => {

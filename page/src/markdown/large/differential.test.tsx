@@ -9,7 +9,8 @@ import { loadCommonMark, loadGfm } from "../conformance/conformanceData";
 import { RenderedMarkdown } from "../RenderedMarkdown";
 import { welcomeDocument } from "../testSupport/welcomeDocument";
 import { partToHtml } from "./pieceHtml";
-import { renderedDocuments, type ShownPiece } from "./renderCache";
+import { appendFootnotes, appendPieces, documentNodes } from "./documentBlocks";
+import { renderedDocuments, type ShownFootnotes, type ShownPiece } from "./renderCache";
 import {
   defaultPieceSizes,
   parseHelperShare,
@@ -46,42 +47,56 @@ function helperPieces(text: string, sizes: PieceSizes) {
   return (index: number) => parsed.get(index);
 }
 
-// The HTML the view adds for `text`, joined as the view joins it: the pieces
-// are put where a document rendered before is found, and shown from there in
-// one go.
-function piecewiseHtml(text: string, sizes = defaultPieceSizes, helped = false): string {
+// The nodes the view shows for `text`, added as the view adds them: the
+// pieces are put where a document rendered before is found, and shown from
+// there a frame's worth at a time.
+function piecewiseNodes(
+  text: string,
+  sizes = defaultPieceSizes,
+  helped = false,
+  frameBudget = Infinity,
+): ChildNode[] {
   const parts = [
     ...(helped
       ? renderPlannedPieces(planPieces(text, sizes), helperPieces(text, sizes))
       : renderPieces(text, sizes)),
   ].map(partToHtml);
   const pieces: ShownPiece[] = [];
-  let footnotes: string | undefined;
+  let footnotes: ShownFootnotes | undefined;
   for (const part of parts) {
-    if (part.kind === "footnotes") footnotes = part.html;
+    if (part.kind === "footnotes") footnotes = part;
     else pieces.push(part);
   }
   renderedDocuments.set(text, { pieces, footnotes });
-  let html = "";
+  const frames: (() => void)[] = [];
+  const target = document.createElement("div");
   showPieces(
     text,
     {
-      append: (more) => (html += more),
+      append: (html) => appendPieces(target, html),
+      appendFootnotes: (html) => appendFootnotes(target, html),
       failed: (error) => {
         throw error;
       },
     },
-    { frameBudget: Infinity, nextFrame: () => () => undefined },
+    { frameBudget, nextFrame: (callback) => (frames.push(callback), () => undefined) },
   );
-  return html;
+  for (let frame = frames.shift(); frame; frame = frames.shift()) frame();
+  return normalized(documentNodes(target));
 }
 
 // Adjacent text nodes are one text on screen, however they were made.
+function normalized(nodes: ChildNode[]): ChildNode[] {
+  const holder = document.createElement("div");
+  holder.append(...nodes);
+  holder.normalize();
+  return [...holder.childNodes];
+}
+
 function blocks(html: string): ChildNode[] {
   const holder = document.createElement("div");
   holder.innerHTML = html;
-  holder.normalize();
-  return [...holder.childNodes];
+  return normalized([...holder.childNodes]);
 }
 
 const shown = (node: ChildNode | undefined) =>
@@ -89,16 +104,16 @@ const shown = (node: ChildNode | undefined) =>
 
 function differsFromWhole(text: string, sizes?: PieceSizes): boolean {
   const expected = blocks(wholeHtml(text));
-  const actual = blocks(piecewiseHtml(text, sizes));
+  const actual = piecewiseNodes(text, sizes);
   return (
     expected.length !== actual.length ||
     expected.some((block, index) => !block.isEqualNode(actual[index]))
   );
 }
 
-function expectSameAsWhole(text: string, sizes?: PieceSizes, helped = false) {
+function expectSameAsWhole(text: string, sizes?: PieceSizes, helped = false, frameBudget?: number) {
   const expected = blocks(wholeHtml(text));
-  const actual = blocks(piecewiseHtml(text, sizes, helped));
+  const actual = piecewiseNodes(text, sizes, helped, frameBudget);
   const first = expected.findIndex((block, index) => !block.isEqualNode(actual[index]));
   if (first >= 0) {
     expect({ block: first, html: shown(actual[first]) }).toEqual({
@@ -194,6 +209,8 @@ describe("the large-document path shows what the whole-text renderer shows", () 
       expect([...renderPieces(text)].length).toBeGreaterThan(10);
       expectSameAsWhole(text);
       expectSameAsWhole(text, undefined, true);
+      // Added a little at a time, footnotes included.
+      expectSameAsWhole(text, undefined, false, 1);
     },
     300_000,
   );

@@ -1,6 +1,6 @@
-import type { Element, Root as HastRoot } from "hast";
+import type { Element, ElementContent, Root as HastRoot } from "hast";
 import { toHtml } from "hast-util-to-html";
-import type { RenderedPart } from "./renderPieces";
+import { countLines, type RenderedPart } from "./renderPieces";
 
 // A large document reaches the page as HTML text: the web view's own parser
 // builds its elements far faster than React would, and a string costs little
@@ -15,10 +15,22 @@ export type HtmlPart =
       index: number;
       /** Empty for a piece that holds only definitions. */
       html: string;
-      /** Characters of source text behind it, to size the work of one frame. */
-      sourceLength: number;
+      /** Lines of source text behind it, to reserve room for it before it is laid out. */
+      sourceLines: number;
     }
-  | { kind: "footnotes"; html: string };
+  | {
+      kind: "footnotes";
+      /** The footnote section with its list still empty. */
+      html: string;
+      /** The list's content, in order, a few notes to each. */
+      items: string[];
+      /** The lines the whole section is expected to take. */
+      lines: number;
+    };
+
+// Tens of thousands of notes are too many to add in one frame, and too many
+// strings to pass one by one.
+const FOOTNOTE_GROUP_LENGTH = 32 * 1024;
 
 // What the document's link component renders: the address and the content,
 // opening elsewhere; everything else the pipeline attached is dropped.
@@ -71,15 +83,37 @@ function treeHtml(tree: HastRoot): string {
   return toHtml(tree);
 }
 
+// The section goes to the page empty and its notes after it, in groups, so
+// that the page can add them over several frames.
+function footnotesToHtml(section: Element): HtmlPart {
+  mirrorReact({ type: "root", children: [section] });
+  const list = section.children.find(
+    (child): child is Element => child.type === "element" && child.tagName === "ol",
+  );
+  const content: ElementContent[] = list?.children ?? [];
+  if (list) list.children = [];
+  const html = toHtml(section);
+  const items: string[] = [];
+  let group = "";
+  for (const child of content) {
+    group += toHtml(child);
+    if (group.length >= FOOTNOTE_GROUP_LENGTH) {
+      items.push(group);
+      group = "";
+    }
+  }
+  if (group !== "") items.push(group);
+  const lines = items.reduce((sum, item) => sum + countLines(item), 1);
+  return { kind: "footnotes", html, items, lines };
+}
+
 /** The HTML of a part that the renderer produced; the tree is changed on the way. */
 export function partToHtml(part: RenderedPart): HtmlPart {
-  if (part.kind === "footnotes") {
-    return { kind: "footnotes", html: treeHtml({ type: "root", children: [part.section] }) };
-  }
+  if (part.kind === "footnotes") return footnotesToHtml(part.section);
   return {
     kind: "piece",
     index: part.index,
     html: part.tree.children.length === 0 ? "" : treeHtml(part.tree),
-    sourceLength: part.sourceLength,
+    sourceLines: part.sourceLines,
   };
 }

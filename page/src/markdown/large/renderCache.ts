@@ -1,13 +1,16 @@
 import type { HtmlPart } from "./pieceHtml";
 
 /** One rendered piece as the page keeps it. */
-export type ShownPiece = Pick<Extract<HtmlPart, { kind: "piece" }>, "html" | "sourceLength">;
+export type ShownPiece = Pick<Extract<HtmlPart, { kind: "piece" }>, "html" | "sourceLines">;
+
+/** The footnote section as the page keeps it. */
+export type ShownFootnotes = Omit<Extract<HtmlPart, { kind: "footnotes" }>, "kind">;
 
 /** A document's finished HTML, ready to be shown again without parsing. */
 export interface RenderedDocument {
   pieces: readonly ShownPiece[];
   /** The footnote section, when a footnote is referenced. */
-  footnotes: string | undefined;
+  footnotes: ShownFootnotes | undefined;
 }
 
 /**

@@ -56,7 +56,7 @@ const somePart: HtmlPart = {
   kind: "piece",
   index: 0,
   html: "<p>x</p>",
-  sourceLength: 1,
+  sourceLines: 1,
 };
 
 function useFakeWorkers() {

@@ -20,8 +20,8 @@ export type RenderedPart =
       index: number;
       /** The piece's finished HTML tree, without source positions. */
       tree: HastRoot;
-      /** Characters of source text the piece covers. */
-      sourceLength: number;
+      /** Lines of source text the piece covers. */
+      sourceLines: number;
     }
   | { kind: "footnotes"; section: Element };
 
@@ -74,6 +74,13 @@ interface PieceEntry {
 }
 
 const noSeeds: Seeds = { links: [], footnotes: [] };
+
+/** Lines in `text`, the last one counted whether or not a line end closes it. */
+export function countLines(text: string): number {
+  let lines = text.length > 0 && !text.endsWith("\n") ? 1 : 0;
+  for (let feed = text.indexOf("\n"); feed >= 0; feed = text.indexOf("\n", feed + 1)) lines += 1;
+  return lines;
+}
 
 // First definition of each label in document order, the converter's rule.
 function definitionsIn(children: RootContent[]): PieceDefinitions {
@@ -333,7 +340,7 @@ export function* renderPlannedPieces(
       kind: "piece",
       index,
       tree: withoutPositions(tree),
-      sourceLength: entry.piece.text.length,
+      sourceLines: countLines(entry.piece.text),
     };
   }
 

@@ -1,16 +1,19 @@
+import { pieceHolder } from "./documentBlocks";
 import type { HtmlPart } from "./pieceHtml";
-import { renderedDocuments, type ShownPiece } from "./renderCache";
+import { renderedDocuments, type ShownFootnotes, type ShownPiece } from "./renderCache";
 import { startRenderJob } from "./renderJob";
 
 export interface ShowHandlers {
   /** HTML to put after what is shown so far. */
   append(html: string): void;
+  /** Notes to put at the end of the footnote section's list; the section came last. */
+  appendFootnotes(html: string): void;
   /** The document cannot be rendered; nothing more is appended. */
   failed(error: Error): void;
 }
 
 export interface ShowOptions {
-  /** Source characters to add to the page per frame (at least one piece is added). */
+  /** HTML characters to add to the page per frame (at least one piece is added). */
   frameBudget: number;
   /** Calls back before the next frame; gives a function that cancels the call. */
   nextFrame(callback: () => void): () => void;
@@ -25,21 +28,25 @@ function animationFrame(callback: () => void): () => void {
   return () => clearTimeout(handle);
 }
 
-// Parsing the HTML of this much source text, and laying out what of it is on
-// screen, takes a small share of a frame, so the page keeps answering while a
-// document grows.
+// Parsing this much HTML, and laying out what of it is on screen, takes a
+// small share of a frame, so the page keeps answering while a document grows.
 export const defaultShowOptions: ShowOptions = {
-  frameBudget: 48 * 1024,
+  frameBudget: 96 * 1024,
   nextFrame: animationFrame,
 };
 
+interface Addition {
+  html: string;
+  into: "document" | "footnotes";
+}
+
 /**
- * Shows `text` by handing its HTML to `handlers.append`, a frame's worth of
- * pieces at a time: from the cache when the text was rendered before (the
- * first frame's worth at once, before this returns), else as the renderer
- * finishes its pieces. Pieces are separated by line ends, as the whole-text
- * renderer separates top-level blocks, and the footnote section comes last.
- * `stop` abandons the rendering.
+ * Shows `text` by handing its HTML to the handlers, a frame's worth at a
+ * time: from the cache when the text was rendered before (the first frame's
+ * worth at once, before this returns), else as the renderer finishes its
+ * pieces. Each piece comes in a holder of its own; pieces are separated by
+ * line ends, as the whole-text renderer separates top-level blocks, and the
+ * footnote section comes last. `stop` abandons the rendering.
  */
 export function showPieces(
   text: string,
@@ -47,39 +54,50 @@ export function showPieces(
   options: ShowOptions = defaultShowOptions,
 ): { stop(): void } {
   const cached = renderedDocuments.get(text);
-  const waiting: ShownPiece[] = cached ? [...cached.pieces] : [];
-  let footnotes = cached?.footnotes;
-  let allRendered = cached !== undefined;
-  let nextWaiting = 0;
-  let anythingShown = false;
+  const pieces: ShownPiece[] = [];
+  const additions: Addition[] = [];
+  let nextAddition = 0;
   let stopped = false;
   let cancelFrame: (() => void) | undefined;
+
+  const addBlock = (html: string, lines: number) => {
+    const separator = additions.length > 0 ? "\n" : "";
+    additions.push({ html: separator + pieceHolder(html, lines), into: "document" });
+  };
+  const addPiece = (piece: ShownPiece) => {
+    pieces.push(piece);
+    if (piece.html !== "") addBlock(piece.html, piece.sourceLines);
+  };
+  const addFootnotes = (footnotes: ShownFootnotes) => {
+    addBlock(footnotes.html, footnotes.lines);
+    for (const html of footnotes.items) additions.push({ html, into: "footnotes" });
+  };
 
   const showBatch = () => {
     cancelFrame = undefined;
     if (stopped) return;
     let characters = 0;
     let html = "";
-    const start = nextWaiting;
+    let into: Addition["into"] = "document";
+    const flush = () => {
+      if (html === "") return;
+      if (into === "document") handlers.append(html);
+      else handlers.appendFootnotes(html);
+      html = "";
+    };
     while (
-      nextWaiting < waiting.length &&
-      (nextWaiting === start ||
-        characters + waiting[nextWaiting].sourceLength <= options.frameBudget)
+      nextAddition < additions.length &&
+      (characters === 0 || characters + additions[nextAddition].html.length <= options.frameBudget)
     ) {
-      const piece = waiting[nextWaiting];
-      characters += piece.sourceLength;
-      nextWaiting += 1;
-      if (piece.html === "") continue;
-      html += anythingShown ? `\n${piece.html}` : piece.html;
-      anythingShown = true;
+      const addition = additions[nextAddition];
+      nextAddition += 1;
+      if (addition.into !== into) flush();
+      into = addition.into;
+      html += addition.html;
+      characters += addition.html.length;
     }
-    const complete = allRendered && nextWaiting === waiting.length;
-    if (complete) {
-      if (footnotes) html += `\n${footnotes}`;
-      if (!cached) renderedDocuments.set(text, { pieces: waiting, footnotes });
-    }
-    if (html !== "") handlers.append(html);
-    if (nextWaiting < waiting.length) schedule();
+    flush();
+    if (nextAddition < additions.length) schedule();
   };
   const schedule = () => {
     if (!stopped && !cancelFrame) cancelFrame = options.nextFrame(showBatch);
@@ -90,23 +108,29 @@ export function showPieces(
     handlers.failed(failure);
   };
 
+  let footnotes: ShownFootnotes | undefined;
   const job = cached
     ? undefined
     : startRenderJob(text, {
         part(part: HtmlPart) {
-          if (part.kind === "footnotes") footnotes = part.html;
-          else waiting.push({ html: part.html, sourceLength: part.sourceLength });
+          if (part.kind === "footnotes") {
+            footnotes = part;
+            addFootnotes(part);
+          } else addPiece(part);
           schedule();
         },
         done() {
-          allRendered = true;
-          schedule();
+          renderedDocuments.set(text, { pieces, footnotes });
         },
         failed(message) {
           fail(new Error(message));
         },
       });
-  if (cached) showBatch();
+  if (cached) {
+    cached.pieces.forEach(addPiece);
+    if (cached.footnotes) addFootnotes(cached.footnotes);
+    showBatch();
+  }
 
   function stop() {
     stopped = true;
