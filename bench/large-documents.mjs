@@ -73,7 +73,7 @@ const ARM_PROBE = `
   const [name, shape] = arguments;
   const probe = {
     clicked: null, opened: null, firstScreen: null, firstMatches: null, full: null, longestFrameGap: 0,
-    commits: 0, menuClicked: null, menuShown: null, menuDuringRender: null,
+    commits: 0, menuClicked: null, menuShown: null, menuDuringRender: null, longGaps: [],
   };
   window.__largeBench = probe;
   let complete = false;
@@ -97,6 +97,7 @@ const ARM_PROBE = `
     if (probe.clicked !== null) {
       const since = lastFrame === null ? probe.clicked : Math.max(lastFrame, probe.clicked);
       probe.longestFrameGap = Math.max(probe.longestFrameGap, now - since);
+      if (now - since > 100) probe.longGaps.push([Math.round(since - probe.clicked), Math.round(now - since)]);
     }
     lastFrame = now;
     if (probe.full === null) requestAnimationFrame(frame);
@@ -266,6 +267,7 @@ async function measureRun(document) {
       full: probe.full - probe.clicked,
       floor: floor.ms,
       frameGap: probe.longestFrameGap,
+      longGaps: probe.longGaps,
       peakPssKb: peak.pssKb,
       peakRssKb: peak.rssKb,
       menu: menu.ms,
@@ -432,7 +434,8 @@ try {
       console.error(
         `${name} run ${run + 1}: first screen ${seconds(last.firstScreen)} s, full ` +
           `${seconds(last.full)} s, floor ${seconds(last.floor)} s, peak Pss ` +
-          `${megabytes(last.peakPssKb)} MB (load ${formatLoad()})`,
+          `${megabytes(last.peakPssKb)} MB (load ${formatLoad()}); frame gaps over 100 ms ` +
+          `(ms after the click, ms long): ${JSON.stringify(last.longGaps)}`,
       );
     }
     results.push({ document: { size, bytes: document.bytes }, runs });

@@ -55,13 +55,15 @@ export function showPieces(
 ): { stop(): void } {
   const cached = renderedDocuments.get(text);
   const pieces: ShownPiece[] = [];
-  const additions: Addition[] = [];
-  let nextAddition = 0;
+  // What is still to be shown: a multi-megabyte document's HTML is not held twice.
+  let additions: Addition[] = [];
+  let anythingAdded = false;
   let stopped = false;
   let cancelFrame: (() => void) | undefined;
 
   const addBlock = (html: string, lines: number) => {
-    const separator = additions.length > 0 ? "\n" : "";
+    const separator = anythingAdded ? "\n" : "";
+    anythingAdded = true;
     additions.push({ html: separator + pieceHolder(html, lines), into: "document" });
   };
   const addPiece = (piece: ShownPiece) => {
@@ -85,19 +87,21 @@ export function showPieces(
       else handlers.appendFootnotes(html);
       html = "";
     };
+    let taken = 0;
     while (
-      nextAddition < additions.length &&
-      (characters === 0 || characters + additions[nextAddition].html.length <= options.frameBudget)
+      taken < additions.length &&
+      (characters === 0 || characters + additions[taken].html.length <= options.frameBudget)
     ) {
-      const addition = additions[nextAddition];
-      nextAddition += 1;
+      const addition = additions[taken];
+      taken += 1;
       if (addition.into !== into) flush();
       into = addition.into;
       html += addition.html;
       characters += addition.html.length;
     }
     flush();
-    if (nextAddition < additions.length) schedule();
+    additions = additions.slice(taken);
+    if (additions.length > 0) schedule();
   };
   const schedule = () => {
     if (!stopped && !cancelFrame) cancelFrame = options.nextFrame(showBatch);
