@@ -3,7 +3,7 @@
 // screen; holders are layout only and hold the document's elements as the
 // whole-text renderer gives them.
 
-export const PIECE_CLASS = "document-piece";
+const PIECE_CLASS = "document-piece";
 
 /** The HTML of a holder for `html`, expected to take about `lines` lines. */
 export function pieceHolder(html: string, lines: number): string {
