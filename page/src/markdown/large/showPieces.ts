@@ -54,7 +54,6 @@ export function showPieces(
   options: ShowOptions = defaultShowOptions,
 ): { stop(): void } {
   const cached = renderedDocuments.get(text);
-  const pieces: ShownPiece[] = [];
   // What is still to be shown: a multi-megabyte document's HTML is not held twice.
   let additions: Addition[] = [];
   let anythingAdded = false;
@@ -67,7 +66,6 @@ export function showPieces(
     additions.push({ html: separator + pieceHolder(html, lines), into: "document" });
   };
   const addPiece = (piece: ShownPiece) => {
-    pieces.push(piece);
     if (piece.html !== "") addBlock(piece.html, piece.sourceLines);
   };
   const addFootnotes = (footnotes: ShownFootnotes) => {
@@ -112,6 +110,8 @@ export function showPieces(
     handlers.failed(failure);
   };
 
+  // What a new rendering gives is kept, to show the text again at once.
+  const pieces: ShownPiece[] = [];
   let footnotes: ShownFootnotes | undefined;
   const job = cached
     ? undefined
@@ -120,7 +120,10 @@ export function showPieces(
           if (part.kind === "footnotes") {
             footnotes = part;
             addFootnotes(part);
-          } else addPiece(part);
+          } else {
+            pieces.push(part);
+            addPiece(part);
+          }
           schedule();
         },
         done() {
