@@ -21,7 +21,7 @@ import {
   waitFor,
 } from "./index.mjs";
 import { openFolderThroughDialog } from "./lib/document-actions.mjs";
-import { menuTrigger, openMenu, tabCloseButton, waitForTextContent } from "./lib/ui.mjs";
+import { menuTrigger, openMenu, tabCloseButton } from "./lib/ui.mjs";
 
 const WELCOME = "SELAMAT_DATANG.md";
 const pageRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../page");
@@ -57,10 +57,43 @@ const ARM_PROBE = `
 `;
 
 const readProbe = (app) => app.execute("return window.__largeProbe;");
-const shownBlocks = (app) =>
-  app.execute(
-    'return document.querySelectorAll("#markdown-content > .document-blocks > .document-piece > *").length;',
-  );
+const HOLDERS = "#markdown-content > .document-blocks > .document-piece";
+const pieceCount = (app) =>
+  app.execute("return document.querySelectorAll(arguments[0]).length;", HOLDERS);
+
+// Brings each piece on screen in turn, as a reader scrolling from the top
+// would, and reads it once it is filled and has stopped growing: the
+// document keeps only the pieces near the screen.
+const READ_PIECE = `
+  const [selector, index, done] = arguments;
+  const holder = document.querySelectorAll(selector)[index];
+  holder.scrollIntoView();
+  const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
+  (async () => {
+    let last = null;
+    for (;;) {
+      await frame();
+      await frame();
+      const text = holder.childNodes.length > 0 ? holder.textContent : null;
+      if (text !== null && text === last) break;
+      last = text;
+    }
+    const before = holder.previousSibling?.nodeType === Node.TEXT_NODE ? holder.previousSibling.data : "";
+    done({ text: before + last, blocks: holder.childElementCount });
+  })();
+`;
+
+async function readWholeDocument(app) {
+  let text = "";
+  let blocks = 0;
+  const count = await pieceCount(app);
+  for (let index = 0; index < count; index += 1) {
+    const piece = await app.executeAsync(READ_PIECE, HOLDERS, index);
+    text += piece.text;
+    blocks += piece.blocks;
+  }
+  return { text, blocks };
+}
 
 async function clickFileItem(app, label) {
   const item = await app.waitFor(
@@ -135,7 +168,7 @@ test("a 3 MB document shows its first screen fast and the window answers while i
   assert.ok(firstScreenMs < 10_000, `first screen after ${firstScreenMs} ms`);
 
   // Still rendering: the menus and the find bar answer meanwhile.
-  const blocksAtFirstScreen = await shownBlocks(app);
+  const piecesAtFirstScreen = await pieceCount(app);
   await openMenu(app, "File");
   await app.click(await menuTrigger(app, "File"));
   await app.waitFor(async () => (await app.$(".menubar > .menu-dropdown")) === null, {
@@ -150,12 +183,12 @@ test("a 3 MB document shows its first screen fast and the window answers while i
       ),
     { message: "the find bar to count matches" },
   );
-  await app.waitFor(async () => (await shownBlocks(app)) > blocksAtFirstScreen, {
+  await app.waitFor(async () => (await pieceCount(app)) > piecesAtFirstScreen, {
     timeout: 60_000,
     message: "the document to grow after its first screen",
   });
   const stillRendering = await app.execute(
-    'return document.querySelector("#markdown-content > .document-blocks > .document-piece > section.footnotes") === null;',
+    'return document.querySelector("#markdown-content > .document-blocks").getAttribute("aria-busy") === "true";',
   );
   assert.ok(stillRendering, "the actions ran before the document was complete");
 
@@ -169,34 +202,34 @@ test("a 3 MB document shows its first screen fast and the window answers while i
   await app.waitForText(".tab.active > span", WELCOME);
   await sleep(1_000);
   const quietStart = treeCpuMs(pid);
-  const blocksAfterClose = await shownBlocks(app);
+  const piecesAfterClose = await pieceCount(app);
   await sleep(2_000);
   const quietMs = treeCpuMs(pid) - quietStart;
   t.diagnostic(`CPU over 2 s: ${busyMs} ms rendering, ${quietMs} ms after closing the tab`);
   t.diagnostic(`longest frame gap: ${Math.round((await readProbe(app)).longestFrameGap)} ms`);
   assert.ok(busyMs > 1_000, `the renderer was working (${busyMs} ms CPU in 2 s)`);
   assert.ok(quietMs < busyMs / 3, `work stopped after closing (${quietMs} ms CPU in 2 s)`);
-  assert.equal(await shownBlocks(app), blocksAfterClose, "nothing is added after closing");
+  assert.equal(await pieceCount(app), piecesAfterClose, "nothing is added after closing");
   assert.equal(await app.stop(), 0);
 });
 
 test("a 1 MB document ends up exactly as the whole-text rendering, its links going to the opener", async (t) => {
   const { app, home, text } = await openLargeDocument(t, 1_000_000);
   const expected = await wholeTextShape(text);
-  await app.waitFor(async () => (await shownBlocks(app)) >= expected.blocks, {
-    timeout: 180_000,
-    message: `${expected.blocks} top-level elements`,
-  });
-  await waitForTextContent(
-    app,
-    "#markdown-content > .document-blocks > .document-piece > section.footnotes > h2",
-    "Footnotes",
+  await app.waitFor(
+    () =>
+      app.execute(
+        'return document.querySelector("#markdown-content > .document-blocks").getAttribute("aria-busy") === "false";',
+      ),
+    { timeout: 180_000, message: "the whole document to be rendered" },
   );
-  assert.equal(await shownBlocks(app), expected.blocks);
-  const shownText = await app.execute(
-    'return document.querySelector("#markdown-content").textContent;',
+  const outside = await app.execute(
+    'return [...document.querySelector("#markdown-content").childNodes].map((node) => node.className ?? node.data);',
   );
-  assert.equal(hash(shownText), expected.textHash);
+  assert.deepEqual(outside, ["document-blocks"]);
+  const shown = await readWholeDocument(app);
+  assert.equal(shown.blocks, expected.blocks);
+  assert.equal(hash(shown.text), expected.textHash);
   t.diagnostic(
     `rendered completely after ${Math.round(
       await app.execute("return performance.now() - window.__largeProbe.clicked;"),
@@ -205,10 +238,15 @@ test("a 1 MB document ends up exactly as the whole-text rendering, its links goi
 
   // The document's links arrive as HTML; a click still goes to the system
   // opener and nowhere else.
-  const link = await app.execute(
-    `const link = document.querySelector('#markdown-content a[href^="https://"]');
-     link.scrollIntoView({ block: "center" });
-     return link;`,
+  await app.execute('document.querySelector("#markdown-content").scrollIntoView();');
+  const link = await app.waitFor(
+    () =>
+      app.execute(
+        `const link = document.querySelector('#markdown-content a[href^="https://"]');
+         link?.scrollIntoView({ block: "center" });
+         return link;`,
+      ),
+    { message: "a link near the top" },
   );
   const href = await app.execute("return arguments[0].href;", link);
   await app.click(link);

@@ -8,7 +8,7 @@ import { MarkdownView, largeDocumentThreshold } from "../MarkdownView";
 import { RENDER_FAILURE_MESSAGE } from "../RenderFailureBoundary";
 import { RenderedMarkdown } from "../RenderedMarkdown";
 import type { RenderReply, RenderRequest } from "./renderProtocol";
-import { documentNodes } from "./documentBlocks";
+import { documentNodes } from "./pieceWindow";
 import { setRenderWorkerFactory } from "./renderJob";
 import { longestRenderedLine } from "./renderPieces";
 

@@ -1,6 +1,6 @@
 import { useLayoutEffect, useRef, useState, type MouseEvent } from "react";
 import { followDocumentLink } from "../DocumentLink";
-import { appendFootnotes, appendPieces } from "./documentBlocks";
+import { createPieceWindow } from "./pieceWindow";
 import { showPieces } from "./showPieces";
 
 // Links arrive as HTML, without the link component; one listener stands in
@@ -13,29 +13,40 @@ function handleLinkClick(event: MouseEvent<HTMLDivElement>) {
 
 /**
  * A large document, shown as its pieces are rendered off the page's thread.
- * Its elements come from the renderer's HTML and are added here directly;
- * React only owns the element that holds them.
+ * Its elements come from the renderer's HTML and are added here directly,
+ * only where the reader is; React only owns the element that holds them.
  */
 export function LargeMarkdown({ text }: { text: string }) {
   const blocks = useRef<HTMLDivElement>(null);
   const [failure, setFailure] = useState<{ text: string; error: Error }>();
+  const [rendered, setRendered] = useState<string>();
 
   // Before paint, so that a document rendered before shows its first screen
   // at once.
   useLayoutEffect(() => {
-    const target = blocks.current!;
+    const pieces = createPieceWindow(blocks.current!);
     const showing = showPieces(text, {
-      append: (html) => appendPieces(target, html),
-      appendFootnotes: (html) => appendFootnotes(target, html),
+      piece: pieces.addPiece,
+      footnotes: pieces.addFootnotes,
+      footnoteItems: pieces.addFootnoteItems,
+      done: () => setRendered(text),
       failed: (error) => setFailure({ text, error }),
     });
+    pieces.showNearNow();
     return () => {
       showing.stop();
-      target.replaceChildren();
+      pieces.dispose();
     };
   }, [text]);
 
   // Thrown here so that the failure boundary around the view shows the text.
   if (failure?.text === text) throw failure.error;
-  return <div className="document-blocks" ref={blocks} onClick={handleLinkClick} />;
+  return (
+    <div
+      className="document-blocks"
+      ref={blocks}
+      onClick={handleLinkClick}
+      aria-busy={rendered !== text}
+    />
+  );
 }

@@ -9,7 +9,6 @@ import { loadCommonMark, loadGfm } from "../conformance/conformanceData";
 import { RenderedMarkdown } from "../RenderedMarkdown";
 import { welcomeDocument } from "../testSupport/welcomeDocument";
 import { partToHtml } from "./pieceHtml";
-import { appendFootnotes, appendPieces, documentNodes } from "./documentBlocks";
 import { renderedDocuments, type ShownFootnotes, type ShownPiece } from "./renderCache";
 import {
   defaultPieceSizes,
@@ -20,6 +19,7 @@ import {
   type ParsedElsewhere,
   type PieceSizes,
 } from "./renderPieces";
+import { createPieceWindow, documentNodes } from "./pieceWindow";
 import { showPieces } from "./showPieces";
 
 // The large-document path must show exactly what the whole-text renderer
@@ -49,7 +49,7 @@ function helperPieces(text: string, sizes: PieceSizes) {
 
 // The nodes the view shows for `text`, added as the view adds them: the
 // pieces are put where a document rendered before is found, and shown from
-// there a frame's worth at a time.
+// there, all near the screen, a frame's worth at a time.
 function piecewiseNodes(
   text: string,
   sizes = defaultPieceSizes,
@@ -70,17 +70,24 @@ function piecewiseNodes(
   renderedDocuments.set(text, { pieces, footnotes });
   const frames: (() => void)[] = [];
   const target = document.createElement("div");
-  showPieces(
-    text,
-    {
-      append: (html) => appendPieces(target, html),
-      appendFootnotes: (html) => appendFootnotes(target, html),
-      failed: (error) => {
-        throw error;
-      },
+  const view = createPieceWindow(target, {
+    fillBudget: frameBudget,
+    nextFrame: (callback) => (frames.push(callback), () => undefined),
+    watch: (changed) => ({
+      observe: (element) => changed([{ element, near: true }]),
+      check: () => undefined,
+      disconnect: () => undefined,
+    }),
+  });
+  showPieces(text, {
+    piece: view.addPiece,
+    footnotes: view.addFootnotes,
+    footnoteItems: view.addFootnoteItems,
+    done: () => undefined,
+    failed: (error) => {
+      throw error;
     },
-    { frameBudget, nextFrame: (callback) => (frames.push(callback), () => undefined) },
-  );
+  });
   for (let frame = frames.shift(); frame; frame = frames.shift()) frame();
   return normalized(documentNodes(target));
 }

@@ -1,0 +1,227 @@
+// A large document keeps in the page only the pieces near the screen. Every
+// element in the page makes each later change to it cost the web view more,
+// and a multi-megabyte document's elements take gigabytes; so each piece sits
+// in a holder of its own that keeps the piece's HTML and is filled when it
+// nears the screen, and emptied, keeping its height, when it moves away.
+// Holders are layout only: filled, they hold the document's elements as the
+// whole-text renderer gives them.
+
+const PIECE_CLASS = "document-piece";
+
+/** An element that came near the screen or moved away from it. */
+export interface NearnessChange {
+  element: Element;
+  near: boolean;
+}
+
+/** Tells which elements are near the screen, as they come near or move away. */
+export type WatchNearScreen = (changed: (changes: NearnessChange[]) => void) => {
+  observe(element: Element): void;
+  /** Reports at once which of `elements` are near the screen now. */
+  check(elements: Element[]): void;
+  disconnect(): void;
+};
+
+export interface PieceWindowOptions {
+  /** HTML characters to add to the page per frame (at least one part is added). */
+  fillBudget: number;
+  /** Calls back before the next frame; gives a function that cancels the call. */
+  nextFrame(callback: () => void): () => void;
+  watch: WatchNearScreen;
+}
+
+interface Holder {
+  element: HTMLElement;
+  /** The piece's HTML, then, for the footnote section, groups of its notes. */
+  parts: string[];
+  /** How many of `parts` are in the page. */
+  shown: number;
+  near: boolean;
+}
+
+export interface PieceWindow {
+  /** A piece after the ones added so far, expected to take about `lines` lines. */
+  addPiece(html: string, lines: number): void;
+  /** The footnote section, with its list still empty; it comes last. */
+  addFootnotes(html: string, lines: number): void;
+  /** Notes for the end of the footnote section's list. */
+  addFootnoteItems(html: string): void;
+  /** Fills the pieces near the screen before this returns, not a frame later. */
+  showNearNow(): void;
+  /** Stops watching and empties the document. */
+  dispose(): void;
+}
+
+export function createPieceWindow(
+  blocks: HTMLElement,
+  options: PieceWindowOptions = defaultPieceWindowOptions(blocks),
+): PieceWindow {
+  const holders = new Map<Element, Holder>();
+  // Near holders with parts still to add, in the order they came near.
+  const wanted = new Set<Holder>();
+  let footnotes: Holder | undefined;
+  let cancelFrame: (() => void) | undefined;
+
+  const fill = () => {
+    cancelFrame = undefined;
+    let characters = 0;
+    for (const holder of wanted) {
+      while (holder.shown < holder.parts.length) {
+        const html = holder.parts[holder.shown];
+        if (characters > 0 && characters + html.length > options.fillBudget) {
+          schedule();
+          return;
+        }
+        const into =
+          holder.shown === 0
+            ? holder.element
+            : holder.element.querySelector(":scope > section > ol");
+        into?.insertAdjacentHTML("beforeend", html);
+        holder.shown += 1;
+        characters += html.length;
+      }
+      wanted.delete(holder);
+    }
+  };
+  const schedule = () => {
+    cancelFrame ??= options.nextFrame(fill);
+  };
+
+  // An emptied holder keeps the height it had, so that nothing on screen
+  // moves. All are measured before any is emptied: one layout, not one each.
+  const park = (leaving: Holder[]) => {
+    const filled = leaving.filter((holder) => !holder.near && holder.shown > 0);
+    const heights = filled.map((holder) => holder.element.getBoundingClientRect().height);
+    filled.forEach((holder, index) => {
+      holder.element.style.setProperty("--piece-height", `${heights[index]}px`);
+      holder.element.replaceChildren();
+      holder.shown = 0;
+    });
+  };
+
+  const watcher = options.watch((changes) => {
+    const leaving: Holder[] = [];
+    for (const { element, near } of changes) {
+      const holder = holders.get(element);
+      if (!holder) continue;
+      holder.near = near;
+      if (near) {
+        wanted.add(holder);
+      } else {
+        wanted.delete(holder);
+        leaving.push(holder);
+      }
+    }
+    park(leaving);
+    if (wanted.size > 0) schedule();
+  });
+
+  const add = (html: string, lines: number) => {
+    if (holders.size > 0) blocks.append("\n");
+    const element = document.createElement("div");
+    element.className = PIECE_CLASS;
+    element.style.setProperty("--piece-lines", String(lines));
+    blocks.append(element);
+    const holder: Holder = { element, parts: [html], shown: 0, near: false };
+    holders.set(element, holder);
+    watcher.observe(element);
+    return holder;
+  };
+
+  return {
+    addPiece(html, lines) {
+      add(html, lines);
+    },
+    addFootnotes(html, lines) {
+      footnotes = add(html, lines);
+    },
+    addFootnoteItems(html) {
+      if (!footnotes) return;
+      footnotes.parts.push(html);
+      if (footnotes.near) {
+        wanted.add(footnotes);
+        schedule();
+      }
+    },
+    showNearNow() {
+      watcher.check([...holders.keys()]);
+      cancelFrame?.();
+      fill();
+    },
+    dispose() {
+      watcher.disconnect();
+      cancelFrame?.();
+      cancelFrame = undefined;
+      wanted.clear();
+      holders.clear();
+      blocks.replaceChildren();
+    },
+  };
+}
+
+function animationFrame(callback: () => void): () => void {
+  if (typeof requestAnimationFrame === "function") {
+    const handle = requestAnimationFrame(callback);
+    return () => cancelAnimationFrame(handle);
+  }
+  const handle = setTimeout(callback, 16);
+  return () => clearTimeout(handle);
+}
+
+// The element whose scrolling moves `element`, if any but the page itself.
+function scrollingAncestor(element: Element): Element | null {
+  for (let parent = element.parentElement; parent; parent = parent.parentElement) {
+    if (/(auto|scroll)/.test(getComputedStyle(parent).overflowY)) return parent;
+  }
+  return null;
+}
+
+// Near means within a screen's height above or below what is shown. Where
+// the page cannot tell what is on screen, every piece counts as near.
+function nearScreenWatcher(blocks: HTMLElement): WatchNearScreen {
+  return (changed) => {
+    if (typeof IntersectionObserver === "undefined") {
+      const allNear = (elements: Element[]) =>
+        changed(elements.map((element) => ({ element, near: true })));
+      return { observe: (element) => allNear([element]), check: allNear, disconnect() {} };
+    }
+    const root = scrollingAncestor(blocks);
+    const observer = new IntersectionObserver(
+      (entries) =>
+        changed(entries.map((entry) => ({ element: entry.target, near: entry.isIntersecting }))),
+      { root, rootMargin: "100% 0px" },
+    );
+    return {
+      observe: (element) => observer.observe(element),
+      check(elements) {
+        const view = root?.getBoundingClientRect() ?? new DOMRect(0, 0, 0, innerHeight);
+        const top = view.top - view.height;
+        const bottom = view.bottom + view.height;
+        changed(
+          elements.map((element) => {
+            const box = element.getBoundingClientRect();
+            return { element, near: box.bottom >= top && box.top <= bottom };
+          }),
+        );
+      },
+      disconnect: () => observer.disconnect(),
+    };
+  };
+}
+
+// Parsing this much HTML, and laying out what of it is on screen, takes a
+// small share of a frame, so the page keeps answering while a piece fills.
+export function defaultPieceWindowOptions(blocks: HTMLElement): PieceWindowOptions {
+  return {
+    fillBudget: 96 * 1024,
+    nextFrame: animationFrame,
+    watch: nearScreenWatcher(blocks),
+  };
+}
+
+/** The document's own nodes in the holders, in order, without the holders. */
+export function documentNodes(blocks: Element): ChildNode[] {
+  return [...blocks.childNodes].flatMap((node) =>
+    node instanceof Element && node.classList.contains(PIECE_CLASS) ? [...node.childNodes] : [node],
+  );
+}
