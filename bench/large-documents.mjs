@@ -39,6 +39,7 @@ process.env.QUILLVIEW_BINARY ??= path.join(repository, "build", "quillview");
 const { makeHome, startApp } = await import("../tests/e2e/index.mjs");
 const { openFolderThroughDialog } = await import("../tests/e2e/lib/document-actions.mjs");
 const { menuTrigger } = await import("../tests/e2e/lib/ui.mjs");
+const { readWholeDocument } = await import("../tests/e2e/lib/large-document.mjs");
 
 const REST_NAME = "rest.md";
 const MEMORY_INTERVAL_MS = 250;
@@ -64,15 +65,17 @@ function parseArguments(argv) {
 // - first screen: a MutationObserver on the content area sees the document's
 //   tab active and an element of it inside the visible part of .content; the
 //   time is taken two animation frames later, once that frame is painted;
-// - full: the observer sees the expected number of top-level elements and
-//   the expected last element; again two frames later;
+// - full: once every piece is in, .content is scrolled to its end, until the
+//   expected last element shows; again two frames later. Afterwards, outside
+//   the timing, every piece is brought on screen to count the top-level
+//   elements against the expected number;
 // - the longest interval between animation frames from click to full;
 // - the File menu: from the click on its trigger to the paint after the
 //   dropdown appeared, and whether the document was still incomplete then.
 const ARM_PROBE = `
   const [name, shape] = arguments;
   const probe = {
-    clicked: null, opened: null, firstScreen: null, firstMatches: null, full: null, longestFrameGap: 0,
+    clicked: null, opened: null, firstScreen: null, firstMatches: null, allIn: null, full: null, longestFrameGap: 0,
     commits: 0, menuClicked: null, menuShown: null, menuDuringRender: null, longGaps: [],
   };
   window.__largeBench = probe;
@@ -104,15 +107,8 @@ const ARM_PROBE = `
   };
   requestAnimationFrame(frame);
 
-  // The document's elements sit in holders, a piece to each.
-  const elementCount = (body) => {
-    let count = 0;
-    for (const holder of body.children) count += holder.childElementCount;
-    return count;
-  };
-
-  // The first element of the document that reaches into the visible part of
-  // .content.
+  // The document's elements sit in holders, a piece to each; only those
+  // near the screen are filled.
   const visibleChild = (body) => {
     const view = content.getBoundingClientRect();
     for (const holder of body.children) {
@@ -137,14 +133,24 @@ const ARM_PROBE = `
       probe.firstMatches = body.firstElementChild.firstElementChild.textContent === shape.firstText;
       afterPaint((now) => (probe.firstScreen = now));
     }
-    if (elementCount(body) === shape.count &&
-        body.lastElementChild.lastElementChild?.textContent === shape.lastText) {
+    // Once every piece is in, the reader goes to the end, as often as
+    // pieces filled on the way push it further, until the end shows.
+    if (!sawFirst || body.getAttribute("aria-busy") !== "false") return;
+    probe.allIn ??= performance.now();
+    if (body.lastElementChild.lastElementChild?.textContent === shape.lastText) {
       complete = true;
       observer.disconnect();
       afterPaint((now) => (probe.full = now));
+    } else {
+      content.scrollTop = content.scrollHeight;
     }
   });
-  observer.observe(content, { childList: true, subtree: true });
+  observer.observe(content, {
+    childList: true,
+    subtree: true,
+    attributes: true,
+    attributeFilter: ["aria-busy"],
+  });
 
   const menubar = document.querySelector(".menubar");
   const menuObserver = new MutationObserver(() => {
@@ -162,10 +168,11 @@ const readProbe = (app) => app.execute("return window.__largeBench;");
 const DESCRIBE_BODY = `
   const body = document.querySelector(".content > .markdown-body > .document-blocks");
   if (!body) return null;
-  const last = body.lastElementChild?.lastElementChild;
-  let count = 0;
-  for (const holder of body.children) count += holder.childElementCount;
-  return { count, last: last?.textContent.slice(0, 80) };
+  return {
+    pieces: body.childElementCount,
+    busy: body.getAttribute("aria-busy"),
+    last: body.lastElementChild?.lastElementChild?.textContent.slice(0, 80),
+  };
 `;
 
 // The peak of the program's memory, with every process it started, sampled
@@ -253,6 +260,12 @@ async function measureRun(document) {
     if (!probe.firstMatches) {
       throw new Error(`${document.name}: the first element shown is not the document's first`);
     }
+    const { blocks } = await readWholeDocument(app);
+    if (blocks !== document.shape.count) {
+      throw new Error(
+        `${document.name}: ${blocks} top-level elements, ${document.shape.count} expected`,
+      );
+    }
 
     await closeTab(app, document.name, REST_NAME);
     const floor = await showStaticHtml(app, document.html);
@@ -264,6 +277,7 @@ async function measureRun(document) {
     return {
       opened: probe.opened - probe.clicked,
       firstScreen: probe.firstScreen - probe.clicked,
+      allIn: probe.allIn - probe.clicked,
       full: probe.full - probe.clicked,
       floor: floor.ms,
       frameGap: probe.longestFrameGap,
@@ -342,6 +356,7 @@ function runsTable(results) {
       "run",
       "opened (s)",
       "first screen (s)",
+      "all in (s)",
       "full (s)",
       "floor (s)",
       "full/floor",
@@ -357,6 +372,7 @@ function runsTable(results) {
         index + 1,
         seconds(run.opened),
         seconds(run.firstScreen),
+        seconds(run.allIn),
         seconds(run.full),
         seconds(run.floor),
         ratio(run),

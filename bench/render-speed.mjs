@@ -59,12 +59,20 @@ const ARM_CLOCK = `
     if (item && item.textContent.endsWith(entryName)) start = performance.now();
   };
   document.addEventListener("click", onClick, true);
+  const content = document.querySelector(".content");
   const complete = () => {
-    const markdown = document.querySelector(".content > .markdown-body");
-    // A large document's blocks sit in holders, a piece to each.
-    const pieces = markdown?.querySelectorAll(":scope > .document-blocks > .document-piece");
-    const blocks = pieces?.length ? [...pieces].flatMap((piece) => [...piece.children]) : [...(markdown?.children ?? [])];
-    return blocks.length === shape.count && blocks.at(-1)?.textContent === shape.lastText;
+    const markdown = content.querySelector(":scope > .markdown-body");
+    const blocks = markdown?.querySelector(":scope > .document-blocks");
+    if (!blocks) {
+      const children = [...(markdown?.children ?? [])];
+      return children.length === shape.count && children.at(-1)?.textContent === shape.lastText;
+    }
+    // A large document keeps only the pieces near the screen: once every
+    // piece is in, the reader goes to the end until the last element shows.
+    if (blocks.getAttribute("aria-busy") !== "false") return false;
+    if (blocks.lastElementChild?.lastElementChild?.textContent === shape.lastText) return true;
+    content.scrollTop = content.scrollHeight;
+    return false;
   };
   const observer = new MutationObserver(() => {
     if (start === null || !complete()) return;
@@ -74,7 +82,12 @@ const ARM_CLOCK = `
       window.__benchResult = { ms: performance.now() - start };
     }));
   });
-  observer.observe(document.querySelector(".content"), { childList: true, subtree: true });
+  observer.observe(content, {
+    childList: true,
+    subtree: true,
+    attributes: true,
+    attributeFilter: ["aria-busy"],
+  });
 `;
 
 async function measure(app, { name, html }, restName) {
