@@ -6,7 +6,10 @@ import { createRequire } from "node:module";
 import path from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 
-const pageRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../page");
+const pageRoot = path.resolve(
+  path.dirname(fileURLToPath(import.meta.url)),
+  "../../page",
+);
 
 // The text of a finished HTML tree as the web view's textContent gives it
 // (raw HTML has already become text, so elements and text are all there is).
@@ -16,11 +19,15 @@ function textOf(node) {
 }
 
 // The footnote section comes with its list empty and the notes beside it, for
-// the view to add over several frames; the floor shows it whole.
+// the view to show those near the screen; the floor shows it whole.
 function wholeHtml(part) {
   if (part.kind !== "footnotes") return part.html;
   const listEnd = part.html.lastIndexOf("</ol>");
-  return part.html.slice(0, listEnd) + part.items.join("") + part.html.slice(listEnd);
+  return (
+    part.html.slice(0, listEnd) +
+    part.groups.map((group) => group.html).join("") +
+    part.html.slice(listEnd)
+  );
 }
 
 // Loads the page's modules through Vite, so that its TypeScript and JSX run in
@@ -29,7 +36,8 @@ function wholeHtml(part) {
 // of top-level elements and the texts of the first and the last.
 export async function startPageRenderer() {
   const requireFromPage = createRequire(path.join(pageRoot, "package.json"));
-  const load = (name) => import(pathToFileURL(requireFromPage.resolve(name)).href);
+  const load = (name) =>
+    import(pathToFileURL(requireFromPage.resolve(name)).href);
   const { createServer } = await load("vite");
   const server = await createServer({
     root: pageRoot,
@@ -39,12 +47,15 @@ export async function startPageRenderer() {
     server: { middlewareMode: true, hmr: false, ws: false },
     optimizeDeps: { noDiscovery: true, include: [] },
   });
-  const [{ MarkdownView, largeDocumentThreshold }, { renderPieces }, { partToHtml }] =
-    await Promise.all([
-      server.ssrLoadModule("/src/markdown/MarkdownView.tsx"),
-      server.ssrLoadModule("/src/markdown/large/renderPieces.ts"),
-      server.ssrLoadModule("/src/markdown/large/pieceHtml.ts"),
-    ]);
+  const [
+    { MarkdownView, largeDocumentThreshold },
+    { renderPieces },
+    { partToHtml },
+  ] = await Promise.all([
+    server.ssrLoadModule("/src/markdown/MarkdownView.tsx"),
+    server.ssrLoadModule("/src/markdown/large/renderPieces.ts"),
+    server.ssrLoadModule("/src/markdown/large/pieceHtml.ts"),
+  ]);
   const { createElement } = await load("react");
   const { renderToStaticMarkup } = await load("react-dom/server");
 
@@ -64,11 +75,14 @@ export async function startPageRenderer() {
     const shape = { count: 0, firstText: undefined, lastText: undefined };
     for (const part of renderPieces(text)) {
       const tree =
-        part.kind === "footnotes" ? { type: "root", children: [part.section] } : part.tree;
+        part.kind === "footnotes"
+          ? { type: "root", children: [part.section] }
+          : part.tree;
       const elements = tree.children.filter((node) => node.type === "element");
       // Read before the HTML is made: the footnote list is emptied on the way.
       const firstText = elements.length > 0 ? textOf(elements[0]) : undefined;
-      const lastText = elements.length > 0 ? textOf(elements.at(-1)) : undefined;
+      const lastText =
+        elements.length > 0 ? textOf(elements.at(-1)) : undefined;
       const html = wholeHtml(partToHtml(part));
       if (html === "") continue;
       parts.push(html);
@@ -83,7 +97,9 @@ export async function startPageRenderer() {
   return {
     largeDocumentThreshold,
     render: (text) =>
-      text.length < largeDocumentThreshold ? renderWhole(text) : renderPiecewise(text),
+      text.length < largeDocumentThreshold
+        ? renderWhole(text)
+        : renderPiecewise(text),
     close: () => server.close(),
   };
 }

@@ -21,7 +21,7 @@ import {
   waitFor,
 } from "./index.mjs";
 import { openFolderThroughDialog } from "./lib/document-actions.mjs";
-import { HOLDERS, pieceCount, readWholeDocument } from "./lib/large-document.mjs";
+import { pieceCount, readFootnotes, readWholeDocument } from "./lib/large-document.mjs";
 import { menuTrigger, openMenu, tabCloseButton } from "./lib/ui.mjs";
 
 const WELCOME = "SELAMAT_DATANG.md";
@@ -117,7 +117,10 @@ async function wholeTextShape(text) {
     }),
   );
   const body = new JSDOM(`<div>${html}</div>`).window.document.body.firstElementChild;
-  return { blocks: body.childElementCount, textHash: hash(body.textContent) };
+  const list = body.querySelector(":scope > section.footnotes > ol");
+  const notes = [...list.children].map((item) => item.textContent);
+  list.replaceChildren();
+  return { blocks: body.childElementCount, textHash: hash(body.textContent), notes };
 }
 
 const hash = (text) => createHash("sha256").update(text).digest("hex");
@@ -193,6 +196,9 @@ test("a 1 MB document ends up exactly as the whole-text rendering, its links goi
   const shown = await readWholeDocument(app);
   assert.equal(shown.blocks, expected.blocks);
   assert.equal(hash(shown.text), expected.textHash);
+  const notes = await readFootnotes(app);
+  assert.equal(notes.length, expected.notes.length);
+  assert.deepEqual(notes, expected.notes);
   t.diagnostic(
     `rendered completely after ${Math.round(
       await app.execute("return performance.now() - window.__largeProbe.clicked;"),

@@ -8,7 +8,8 @@ export const pieceCount = (app) =>
 
 // Brings each piece on screen in turn, as a reader scrolling from the top
 // would, and reads it once it is filled and has stopped growing: the
-// document keeps only the pieces near the screen.
+// document keeps only the pieces near the screen. The footnote section's
+// list is left out.
 const READ_PIECE = `
   const [selector, index, done] = arguments;
   const holder = document.querySelectorAll(selector)[index];
@@ -24,11 +25,20 @@ const READ_PIECE = `
       last = text;
     }
     const before = holder.previousSibling?.nodeType === Node.TEXT_NODE ? holder.previousSibling.data : "";
-    done({ text: before + last, blocks: holder.childElementCount });
+    // The footnote section's list holds only the notes near the screen too;
+    // its text is read apart, with readFootnotes.
+    const copy = holder.cloneNode(true);
+    copy.querySelector(":scope > section.footnotes > ol")?.replaceChildren();
+    done({ text: before + copy.textContent, blocks: holder.childElementCount });
   })();
 `;
 
+// A piece of a multi-megabyte document can take longer to fill than a
+// script may run by default.
+const PIECE_TIMEOUT_MS = 5 * 60_000;
+
 export async function readWholeDocument(app) {
+  await app.session.setTimeouts({ script: PIECE_TIMEOUT_MS });
   let text = "";
   let blocks = 0;
   const count = await pieceCount(app);
@@ -38,4 +48,40 @@ export async function readWholeDocument(app) {
     blocks += piece.blocks;
   }
   return { text, blocks };
+}
+
+// Scrolls through the footnote section a screen at a time and reads each
+// note where the list numbers it. A note never shown stays a hole.
+const READ_NOTES = `
+  const [selector, done] = arguments;
+  const holder = [...document.querySelectorAll(selector)].at(-1);
+  const scroller = holder.closest(".content");
+  const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
+  const notes = [];
+  holder.scrollIntoView();
+  (async () => {
+    let last = "";
+    for (;;) {
+      await frame();
+      await frame();
+      const list = holder.querySelector(":scope > section.footnotes > ol");
+      const state = list ? [list.getAttribute("start"), list.childElementCount].join() : "";
+      if (state !== last) {
+        last = state;
+        continue;
+      }
+      const start = Number(list.getAttribute("start") ?? 1);
+      [...list.children].forEach((item, index) => (notes[start - 1 + index] = item.textContent));
+      const view = scroller.getBoundingClientRect();
+      if (holder.getBoundingClientRect().bottom <= view.bottom + 1) break;
+      scroller.scrollTop += view.height;
+    }
+    done(notes);
+  })();
+`;
+
+/** The text of every note of the footnote section, in order. */
+export async function readFootnotes(app) {
+  await app.session.setTimeouts({ script: PIECE_TIMEOUT_MS });
+  return app.executeAsync(READ_NOTES, HOLDERS);
 }

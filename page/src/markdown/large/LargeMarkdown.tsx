@@ -28,7 +28,7 @@ export function LargeMarkdown({ text }: { text: string }) {
     const showing = showPieces(text, {
       piece: pieces.addPiece,
       footnotes: pieces.addFootnotes,
-      footnoteItems: pieces.addFootnoteItems,
+      notes: pieces.addNotes,
       done: () => setRendered(text),
       failed: (error) => setFailure({ text, error }),
     });

@@ -76,13 +76,14 @@ function piecewiseNodes(
     watch: (changed) => ({
       observe: (element) => changed([{ element, near: true }]),
       check: () => undefined,
+      band: () => undefined,
       disconnect: () => undefined,
     }),
   });
   showPieces(text, {
     piece: view.addPiece,
     footnotes: view.addFootnotes,
-    footnoteItems: view.addFootnoteItems,
+    notes: view.addNotes,
     done: () => undefined,
     failed: (error) => {
       throw error;

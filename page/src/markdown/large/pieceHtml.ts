@@ -8,6 +8,16 @@ import { countLines, type RenderedPart } from "./renderPieces";
 // whole-text renderer gives, so where React's output differs from the tree,
 // the difference is mirrored here.
 
+/** Consecutive notes of the footnote section's list. */
+export interface NoteGroup {
+  /** The notes' list items, and the line ends between them. */
+  html: string;
+  /** How many notes (list items) it holds. */
+  notes: number;
+  /** The lines it is expected to take. */
+  lines: number;
+}
+
 /** One rendered part as the page shows it. */
 export type HtmlPart =
   | {
@@ -23,13 +33,13 @@ export type HtmlPart =
       /** The footnote section with its list still empty. */
       html: string;
       /** The list's content, in order, a few notes to each. */
-      items: string[];
+      groups: NoteGroup[];
       /** The lines the whole section is expected to take. */
       lines: number;
     };
 
 // Tens of thousands of notes are too many to add in one frame, and too many
-// strings to pass one by one.
+// strings to pass one by one; a group of this much HTML takes several screens.
 const FOOTNOTE_GROUP_LENGTH = 32 * 1024;
 
 // What the document's link component renders: the address and the content,
@@ -83,8 +93,8 @@ function treeHtml(tree: HastRoot): string {
   return toHtml(tree);
 }
 
-// The section goes to the page empty and its notes after it, in groups, so
-// that the page can add them over several frames.
+// The section goes to the page with its list empty and its notes beside it,
+// in groups, so that the page can hold only the notes near the screen.
 function footnotesToHtml(section: Element): HtmlPart {
   mirrorReact({ type: "root", children: [section] });
   const list = section.children.find(
@@ -93,18 +103,20 @@ function footnotesToHtml(section: Element): HtmlPart {
   const content: ElementContent[] = list?.children ?? [];
   if (list) list.children = [];
   const html = toHtml(section);
-  const items: string[] = [];
-  let group = "";
+  const groups: NoteGroup[] = [];
+  let group = { html: "", notes: 0 };
+  const close = () => {
+    groups.push({ ...group, lines: countLines(group.html) });
+    group = { html: "", notes: 0 };
+  };
   for (const child of content) {
-    group += toHtml(child);
-    if (group.length >= FOOTNOTE_GROUP_LENGTH) {
-      items.push(group);
-      group = "";
-    }
+    group.html += toHtml(child);
+    if (child.type === "element" && child.tagName === "li") group.notes += 1;
+    if (group.html.length >= FOOTNOTE_GROUP_LENGTH) close();
   }
-  if (group !== "") items.push(group);
-  const lines = items.reduce((sum, item) => sum + countLines(item), 1);
-  return { kind: "footnotes", html, items, lines };
+  if (group.html !== "") close();
+  const lines = groups.reduce((sum, { lines }) => sum + lines, 1);
+  return { kind: "footnotes", html, groups, lines };
 }
 
 /** The HTML of a part that the renderer produced; the tree is changed on the way. */

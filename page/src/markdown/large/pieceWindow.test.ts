@@ -19,6 +19,7 @@ function windowForTest(fillBudget = Infinity) {
       return {
         observe: () => undefined,
         check: (elements) => changed(elements.map((element) => ({ element, near: true }))),
+        band: () => undefined,
         disconnect: () => (watching = false),
       };
     },
@@ -92,24 +93,28 @@ describe("the window over a large document's pieces", () => {
     expect(view.holders()[0].childNodes).toHaveLength(0);
   });
 
-  it("adds notes to the footnote section wherever it is, and shows them all when it comes near", () => {
+  it("adds notes to the footnote section while it is shown, and keeps the section when it moves away", () => {
     const view = windowForTest(30);
     view.pieces.addPiece("<p>teks[1]</p>", 1);
     view.pieces.addFootnotes('<section class="footnotes"><h2>Catatan</h2><ol></ol></section>', 1);
-    view.pieces.addFootnoteItems("<li>pertama</li>");
-    view.setNear([1], true);
-    view.runFrames();
-    view.pieces.addFootnoteItems("<li>kedua</li><li>ketiga</li>");
-    view.runFrames();
+    view.pieces.addNotes({ html: "<li>pertama</li>", notes: 1, lines: 1 });
+    view.pieces.addNotes({ html: "<li>kedua</li><li>ketiga</li>", notes: 2, lines: 2 });
     const notes = () => [...view.blocks.querySelectorAll("ol > li")].map((li) => li.textContent);
+    expect(notes()).toEqual([]);
+
+    view.setNear([1], true);
+    expect(view.runFrames()).toBe(2); // the section and its first group, then the next group
     expect(notes()).toEqual(["pertama", "kedua", "ketiga"]);
+    const section = view.blocks.querySelector("section");
 
     view.setNear([1], false);
-    view.pieces.addFootnoteItems("<li>keempat</li>");
+    view.pieces.addNotes({ html: "<li>keempat</li>", notes: 1, lines: 1 });
+    view.runFrames();
     expect(notes()).toEqual([]);
     view.setNear([1], true);
     view.runFrames();
     expect(notes()).toEqual(["pertama", "kedua", "ketiga", "keempat"]);
+    expect(view.blocks.querySelector("section")).toBe(section);
     expect(documentNodes(view.blocks).map((node) => node.nodeName)).toEqual(["#text", "SECTION"]);
   });
 

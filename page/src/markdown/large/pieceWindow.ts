@@ -6,6 +6,9 @@
 // Holders are layout only: filled, they hold the document's elements as the
 // whole-text renderer gives them.
 
+import { NoteWindow, type Band } from "./noteWindow";
+import type { NoteGroup } from "./pieceHtml";
+
 const PIECE_CLASS = "document-piece";
 
 /** An element that came near the screen or moved away from it. */
@@ -15,10 +18,15 @@ export interface NearnessChange {
 }
 
 /** Tells which elements are near the screen, as they come near or move away. */
-export type WatchNearScreen = (changed: (changes: NearnessChange[]) => void) => {
+export type WatchNearScreen = (
+  changed: (changes: NearnessChange[]) => void,
+  scrolled: () => void,
+) => {
   observe(element: Element): void;
   /** Reports at once which of `elements` are near the screen now. */
   check(elements: Element[]): void;
+  /** What counts as near now; without one, everything is near. */
+  band(): Band | undefined;
   disconnect(): void;
 };
 
@@ -32,11 +40,17 @@ export interface PieceWindowOptions {
 
 interface Holder {
   element: HTMLElement;
-  /** The piece's HTML, then, for the footnote section, groups of its notes. */
-  parts: string[];
-  /** How many of `parts` are in the page. */
-  shown: number;
+  /** What fills the holder: the piece's HTML, or the footnote section's nodes. */
+  content: string | ChildNode[];
+  shown: boolean;
   near: boolean;
+}
+
+// The footnote section shows only the notes near the screen, which its list
+// keeps track of as the document scrolls.
+interface FootnoteSection {
+  holder: Holder;
+  notes: NoteWindow;
 }
 
 export interface PieceWindow {
@@ -45,7 +59,7 @@ export interface PieceWindow {
   /** The footnote section, with its list still empty; it comes last. */
   addFootnotes(html: string, lines: number): void;
   /** Notes for the end of the footnote section's list. */
-  addFootnoteItems(html: string): void;
+  addNotes(group: NoteGroup): void;
   /** Fills the pieces near the screen before this returns, not a frame later. */
   showNearNow(): void;
   /** Stops watching and empties the document. */
@@ -57,31 +71,34 @@ export function createPieceWindow(
   options: PieceWindowOptions = defaultPieceWindowOptions(blocks),
 ): PieceWindow {
   const holders = new Map<Element, Holder>();
-  // Near holders with parts still to add, in the order they came near.
+  // Near holders still empty, in the order they came near.
   const wanted = new Set<Holder>();
-  let footnotes: Holder | undefined;
+  let footnotes: FootnoteSection | undefined;
   let cancelFrame: (() => void) | undefined;
 
   const fill = () => {
     cancelFrame = undefined;
     let characters = 0;
-    for (const holder of wanted) {
-      while (holder.shown < holder.parts.length) {
-        const html = holder.parts[holder.shown];
-        if (characters > 0 && characters + html.length > options.fillBudget) {
-          schedule();
-          return;
-        }
-        const into =
-          holder.shown === 0
-            ? holder.element
-            : holder.element.querySelector(":scope > section > ol");
-        into?.insertAdjacentHTML("beforeend", html);
-        holder.shown += 1;
-        characters += html.length;
+    // At least one addition per frame, however long.
+    const afford = (length: number) => {
+      if (characters > 0 && characters + length > options.fillBudget) {
+        schedule();
+        return false;
       }
+      characters += length;
+      return true;
+    };
+    for (const holder of wanted) {
+      if (typeof holder.content === "string") {
+        if (!afford(holder.content.length)) return;
+        holder.element.insertAdjacentHTML("beforeend", holder.content);
+      } else {
+        holder.element.append(...holder.content);
+      }
+      holder.shown = true;
       wanted.delete(holder);
     }
+    if (footnotes?.holder.shown) footnotes.notes.update(watcher.band(), afford);
   };
   const schedule = () => {
     cancelFrame ??= options.nextFrame(fill);
@@ -90,39 +107,44 @@ export function createPieceWindow(
   // An emptied holder keeps the height it had, so that nothing on screen
   // moves. All are measured before any is emptied: one layout, not one each.
   const park = (leaving: Holder[]) => {
-    const filled = leaving.filter((holder) => !holder.near && holder.shown > 0);
+    const filled = leaving.filter((holder) => !holder.near && holder.shown);
     const heights = filled.map((holder) => holder.element.getBoundingClientRect().height);
     filled.forEach((holder, index) => {
       holder.element.style.setProperty("--piece-height", `${heights[index]}px`);
       holder.element.replaceChildren();
-      holder.shown = 0;
+      holder.shown = false;
     });
   };
 
-  const watcher = options.watch((changes) => {
-    const leaving: Holder[] = [];
-    for (const { element, near } of changes) {
-      const holder = holders.get(element);
-      if (!holder) continue;
-      holder.near = near;
-      if (near) {
-        wanted.add(holder);
-      } else {
-        wanted.delete(holder);
-        leaving.push(holder);
+  const watcher = options.watch(
+    (changes) => {
+      const leaving: Holder[] = [];
+      for (const { element, near } of changes) {
+        const holder = holders.get(element);
+        if (!holder) continue;
+        holder.near = near;
+        if (!near) {
+          wanted.delete(holder);
+          leaving.push(holder);
+        } else if (!holder.shown) {
+          wanted.add(holder);
+        }
       }
-    }
-    park(leaving);
-    if (wanted.size > 0) schedule();
-  });
+      park(leaving);
+      if (wanted.size > 0) schedule();
+    },
+    () => {
+      if (footnotes?.holder.shown) schedule();
+    },
+  );
 
-  const add = (html: string, lines: number) => {
+  const add = (content: Holder["content"], lines: number) => {
     if (holders.size > 0) blocks.append("\n");
     const element = document.createElement("div");
     element.className = PIECE_CLASS;
     element.style.setProperty("--piece-lines", String(lines));
     blocks.append(element);
-    const holder: Holder = { element, parts: [html], shown: 0, near: false };
+    const holder: Holder = { element, content, shown: false, near: false };
     holders.set(element, holder);
     watcher.observe(element);
     return holder;
@@ -133,15 +155,14 @@ export function createPieceWindow(
       add(html, lines);
     },
     addFootnotes(html, lines) {
-      footnotes = add(html, lines);
+      const apart = document.createElement("div");
+      apart.innerHTML = html;
+      const list = apart.querySelector(":scope > section > ol") ?? document.createElement("ol");
+      footnotes = { holder: add([...apart.childNodes], lines), notes: new NoteWindow(list) };
     },
-    addFootnoteItems(html) {
-      if (!footnotes) return;
-      footnotes.parts.push(html);
-      if (footnotes.near) {
-        wanted.add(footnotes);
-        schedule();
-      }
+    addNotes(group) {
+      footnotes?.notes.add(group);
+      if (footnotes?.holder.shown) schedule();
     },
     showNearNow() {
       watcher.check([...holders.keys()]);
@@ -154,6 +175,7 @@ export function createPieceWindow(
       cancelFrame = undefined;
       wanted.clear();
       holders.clear();
+      footnotes = undefined;
       blocks.replaceChildren();
     },
   };
@@ -179,13 +201,24 @@ function scrollingAncestor(element: Element): Element | null {
 // Near means within a screen's height above or below what is shown. Where
 // the page cannot tell what is on screen, every piece counts as near.
 function nearScreenWatcher(blocks: HTMLElement): WatchNearScreen {
-  return (changed) => {
+  return (changed, scrolled) => {
     if (typeof IntersectionObserver === "undefined") {
       const allNear = (elements: Element[]) =>
         changed(elements.map((element) => ({ element, near: true })));
-      return { observe: (element) => allNear([element]), check: allNear, disconnect() {} };
+      return {
+        observe: (element) => allNear([element]),
+        check: allNear,
+        band: () => undefined,
+        disconnect() {},
+      };
     }
     const root = scrollingAncestor(blocks);
+    const scrolling = root ?? window;
+    scrolling.addEventListener("scroll", scrolled, { passive: true });
+    const band = (): Band => {
+      const view = root?.getBoundingClientRect() ?? new DOMRect(0, 0, 0, innerHeight);
+      return { top: view.top - view.height, bottom: view.bottom + view.height };
+    };
     const observer = new IntersectionObserver(
       (entries) =>
         changed(entries.map((entry) => ({ element: entry.target, near: entry.isIntersecting }))),
@@ -194,9 +227,7 @@ function nearScreenWatcher(blocks: HTMLElement): WatchNearScreen {
     return {
       observe: (element) => observer.observe(element),
       check(elements) {
-        const view = root?.getBoundingClientRect() ?? new DOMRect(0, 0, 0, innerHeight);
-        const top = view.top - view.height;
-        const bottom = view.bottom + view.height;
+        const { top, bottom } = band();
         changed(
           elements.map((element) => {
             const box = element.getBoundingClientRect();
@@ -204,7 +235,11 @@ function nearScreenWatcher(blocks: HTMLElement): WatchNearScreen {
           }),
         );
       },
-      disconnect: () => observer.disconnect(),
+      band,
+      disconnect() {
+        observer.disconnect();
+        scrolling.removeEventListener("scroll", scrolled);
+      },
     };
   };
 }

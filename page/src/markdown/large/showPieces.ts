@@ -1,4 +1,4 @@
-import type { HtmlPart } from "./pieceHtml";
+import type { HtmlPart, NoteGroup } from "./pieceHtml";
 import { renderedDocuments, type ShownFootnotes, type ShownPiece } from "./renderCache";
 import { startRenderJob } from "./renderJob";
 
@@ -8,7 +8,7 @@ export interface ShowHandlers {
   /** The footnote section, with its list empty; it comes after the last piece. */
   footnotes(html: string, lines: number): void;
   /** Notes to put at the end of the footnote section's list. */
-  footnoteItems(html: string): void;
+  notes(group: NoteGroup): void;
   /** Every piece has been handed over. */
   done(): void;
   /** The document cannot be rendered; nothing more is handed over. */
@@ -26,7 +26,7 @@ export function showPieces(text: string, handlers: ShowHandlers): { stop(): void
   };
   const showFootnotes = (footnotes: ShownFootnotes) => {
     handlers.footnotes(footnotes.html, footnotes.lines);
-    footnotes.items.forEach(handlers.footnoteItems);
+    footnotes.groups.forEach(handlers.notes);
   };
 
   const cached = renderedDocuments.get(text);
