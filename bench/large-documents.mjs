@@ -66,7 +66,7 @@ function parseArguments(argv) {
 //   tab active and an element of it inside the visible part of .content; the
 //   time is taken two animation frames later, once that frame is painted;
 // - full: once every piece is in, .content is scrolled to its end, until the
-//   expected last element shows; again two frames later. Afterwards, outside
+//   expected last element shows (for the footnote section, its last note); again two frames later. Afterwards, outside
 //   the timing, every piece is brought on screen to count the top-level
 //   elements against the expected number;
 // - the longest interval between animation frames from click to full;
@@ -137,7 +137,11 @@ const ARM_PROBE = `
     // pieces filled on the way push it further, until the end shows.
     if (!sawFirst || body.getAttribute("aria-busy") !== "false") return;
     probe.allIn ??= performance.now();
-    if (body.lastElementChild.lastElementChild?.textContent === shape.lastText) {
+    const last = body.lastElementChild.lastElementChild;
+    const end = last?.matches("section.footnotes")
+      ? last.querySelector(":scope > ol > li:last-child")?.textContent
+      : last?.textContent;
+    if (end === shape.endText) {
       complete = true;
       observer.disconnect();
       afterPaint((now) => (probe.full = now));
@@ -171,7 +175,7 @@ const DESCRIBE_BODY = `
   return {
     pieces: body.childElementCount,
     busy: body.getAttribute("aria-busy"),
-    last: body.lastElementChild?.lastElementChild?.textContent.slice(0, 80),
+    last: body.lastElementChild?.lastElementChild?.textContent.slice(-80),
   };
 `;
 

@@ -68,9 +68,14 @@ const ARM_CLOCK = `
       return children.length === shape.count && children.at(-1)?.textContent === shape.lastText;
     }
     // A large document keeps only the pieces near the screen: once every
-    // piece is in, the reader goes to the end until the last element shows.
+    // piece is in, the reader goes to the end until the last element shows
+    // (the footnote section shows its last note there).
     if (blocks.getAttribute("aria-busy") !== "false") return false;
-    if (blocks.lastElementChild?.lastElementChild?.textContent === shape.lastText) return true;
+    const last = blocks.lastElementChild?.lastElementChild;
+    const end = last?.matches("section.footnotes")
+      ? last.querySelector(":scope > ol > li:last-child")?.textContent
+      : last?.textContent;
+    if (end === shape.endText) return true;
     content.scrollTop = content.scrollHeight;
     return false;
   };
@@ -90,9 +95,10 @@ const ARM_CLOCK = `
   });
 `;
 
-async function measure(app, { name, html }, restName) {
+async function measure(app, { name, html, shape }, restName) {
   const floor = await showStaticHtml(app, html);
-  await app.execute(ARM_CLOCK, name, floor.shape);
+  // A large document's shape also tells what its end shows.
+  await app.execute(ARM_CLOCK, name, { ...floor.shape, endText: shape?.endText });
   await clickFileItem(app, name);
   const shown = await app.waitFor(() => app.execute("return window.__benchResult"), {
     timeout: 300_000,
@@ -139,12 +145,12 @@ try {
     const name = `bench-${size}.md`;
     writeFileSync(path.join(folder, name), text);
     const started = performance.now();
-    const { html } = renderer.render(text);
+    const { html, shape } = renderer.render(text);
     const nodeMs = performance.now() - started;
     console.error(
       `${name}: ${text.length} characters, static HTML in Node ${nodeMs.toFixed(0)} ms`,
     );
-    return { size, name, html, bytes: Buffer.byteLength(text) };
+    return { size, name, html, shape, bytes: Buffer.byteLength(text) };
   });
   await renderer.close();
 

@@ -6,10 +6,7 @@ import { createRequire } from "node:module";
 import path from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 
-const pageRoot = path.resolve(
-  path.dirname(fileURLToPath(import.meta.url)),
-  "../../page",
-);
+const pageRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../page");
 
 // The text of a finished HTML tree as the web view's textContent gives it
 // (raw HTML has already become text, so elements and text are all there is).
@@ -30,14 +27,22 @@ function wholeHtml(part) {
   );
 }
 
+// The view holds only the notes near the screen, so the end of a document
+// with footnotes shows as the list's last note.
+function lastNoteText(section) {
+  const list = section.children.find((node) => node.tagName === "ol");
+  const notes = list?.children.filter((node) => node.tagName === "li") ?? [];
+  return notes.length > 0 ? textOf(notes.at(-1)) : undefined;
+}
+
 // Loads the page's modules through Vite, so that its TypeScript and JSX run in
 // Node with the page's own packages. `render(text)` answers the HTML, the
 // path the page takes for a text of that length, and the shape: the number
-// of top-level elements and the texts of the first and the last.
+// of top-level elements, the texts of the first and the last, and the text
+// that shows at the end (the last note, when the last is the footnote section).
 export async function startPageRenderer() {
   const requireFromPage = createRequire(path.join(pageRoot, "package.json"));
-  const load = (name) =>
-    import(pathToFileURL(requireFromPage.resolve(name)).href);
+  const load = (name) => import(pathToFileURL(requireFromPage.resolve(name)).href);
   const { createServer } = await load("vite");
   const server = await createServer({
     root: pageRoot,
@@ -47,15 +52,12 @@ export async function startPageRenderer() {
     server: { middlewareMode: true, hmr: false, ws: false },
     optimizeDeps: { noDiscovery: true, include: [] },
   });
-  const [
-    { MarkdownView, largeDocumentThreshold },
-    { renderPieces },
-    { partToHtml },
-  ] = await Promise.all([
-    server.ssrLoadModule("/src/markdown/MarkdownView.tsx"),
-    server.ssrLoadModule("/src/markdown/large/renderPieces.ts"),
-    server.ssrLoadModule("/src/markdown/large/pieceHtml.ts"),
-  ]);
+  const [{ MarkdownView, largeDocumentThreshold }, { renderPieces }, { partToHtml }] =
+    await Promise.all([
+      server.ssrLoadModule("/src/markdown/MarkdownView.tsx"),
+      server.ssrLoadModule("/src/markdown/large/renderPieces.ts"),
+      server.ssrLoadModule("/src/markdown/large/pieceHtml.ts"),
+    ]);
   const { createElement } = await load("react");
   const { renderToStaticMarkup } = await load("react-dom/server");
 
@@ -72,17 +74,19 @@ export async function startPageRenderer() {
   // line ends, as the view separates them.
   const renderPiecewise = (text) => {
     const parts = [];
-    const shape = { count: 0, firstText: undefined, lastText: undefined };
+    const shape = {
+      count: 0,
+      firstText: undefined,
+      lastText: undefined,
+      endText: undefined,
+    };
     for (const part of renderPieces(text)) {
       const tree =
-        part.kind === "footnotes"
-          ? { type: "root", children: [part.section] }
-          : part.tree;
+        part.kind === "footnotes" ? { type: "root", children: [part.section] } : part.tree;
       const elements = tree.children.filter((node) => node.type === "element");
       // Read before the HTML is made: the footnote list is emptied on the way.
       const firstText = elements.length > 0 ? textOf(elements[0]) : undefined;
-      const lastText =
-        elements.length > 0 ? textOf(elements.at(-1)) : undefined;
+      const lastText = elements.length > 0 ? textOf(elements.at(-1)) : undefined;
       const html = wholeHtml(partToHtml(part));
       if (html === "") continue;
       parts.push(html);
@@ -90,6 +94,7 @@ export async function startPageRenderer() {
       shape.count += elements.length;
       shape.firstText ??= firstText;
       shape.lastText = lastText;
+      shape.endText = part.kind === "footnotes" ? lastNoteText(part.section) : lastText;
     }
     return { html: parts.join("\n"), path: "pieces", shape };
   };
@@ -97,9 +102,7 @@ export async function startPageRenderer() {
   return {
     largeDocumentThreshold,
     render: (text) =>
-      text.length < largeDocumentThreshold
-        ? renderWhole(text)
-        : renderPiecewise(text),
+      text.length < largeDocumentThreshold ? renderWhole(text) : renderPiecewise(text),
     close: () => server.close(),
   };
 }
