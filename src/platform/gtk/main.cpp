@@ -18,6 +18,7 @@
 #include "platform/gtk/gtk_host_services.h"
 #include "platform/gtk/main_window.h"
 #include "platform/gtk/page_scheme.h"
+#include "platform/gtk/web_painting.h"
 #include "platform/gtk/web_profile.h"
 #include "platform/posix/executable_path.h"
 
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
   // Its outcome does not matter: the page copes with a missing welcome file.
   quillview::ensure_welcome_file(quillview::welcome_directory(quillview::os::executable_directory()));
 
+  quillview::choose_web_painting();
   g_set_prgname(kProgramName);
   g_set_application_name("quillview");
   // No arguments go to GTK: the program keeps no command-line options.
