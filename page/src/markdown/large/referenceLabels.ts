@@ -15,9 +15,17 @@ const quotePrefixes = /(\r\n|\r|\n)(?:[ \t]*>)+/g;
 // definitions (whose content may start with a definition).
 const definitionLineStart = /^(?:[ \t]*(?:>|[-+*]|\d{1,9}[.)]|\[\^[^\]]*\]:))*[ \t]*$/;
 
+const LINE_FEED = 0x0a;
+const CARRIAGE_RETURN = 0x0d;
+
+// Walks back over this line only: searching for the last line end of each
+// kind would cross the whole text wherever one kind never occurs.
 function opensItsLine(text: string, index: number): boolean {
-  const lineStart =
-    Math.max(text.lastIndexOf("\n", index - 1), text.lastIndexOf("\r", index - 1)) + 1;
+  let lineStart = index;
+  for (; lineStart > 0; lineStart -= 1) {
+    const code = text.charCodeAt(lineStart - 1);
+    if (code === LINE_FEED || code === CARRIAGE_RETURN) break;
+  }
   return definitionLineStart.test(text.slice(lineStart, index));
 }
 
