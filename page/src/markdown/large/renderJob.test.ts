@@ -118,6 +118,22 @@ describe("a render job in a worker", () => {
     expect(worker.requests.map((request) => request.text)).toEqual(["first", "second"]);
   });
 
+  it("replaces a worker that rendered a multi-megabyte document with a fresh, warmed one", async () => {
+    useFakeWorkers();
+    const large = recorder();
+    startRenderJob("x".repeat(3 * 1024 * 1024), large.handlers);
+    const [worker] = FakeWorker.made;
+    worker.reply({ job: worker.requests[0].job, kind: "done" });
+    expect(await large.outcome).toBe("done");
+    expect(worker.terminated).toBe(true);
+    const [, fresh] = FakeWorker.made;
+    expect(fresh.requests).toEqual([{ warmUp: true }]);
+
+    startRenderJob("next", recorder().handlers);
+    expect(FakeWorker.made).toHaveLength(2);
+    expect(fresh.requests.at(-1)?.text).toBe("next");
+  });
+
   it("terminates the worker when cancelled and ignores anything it still sends", () => {
     useFakeWorkers();
     const abandoned = recorder();

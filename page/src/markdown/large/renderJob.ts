@@ -88,9 +88,20 @@ export function prepareRenderWorker() {
   if (helpersAvailable()) idleHelper ??= warmedUp(newWorker());
 }
 
-function putBack(worker: Worker) {
-  if (idleWorker) worker.terminate();
-  else idleWorker = worker;
+// After a document of this many characters a worker holds far more memory
+// than a fresh one, and the engine gives little of it back; it is replaced by
+// a fresh worker, warmed up for the next document.
+const retireAfter = 2 * 1024 * 1024;
+
+function putBack(worker: Worker, renderedLength: number) {
+  if (idleWorker) {
+    worker.terminate();
+  } else if (renderedLength >= retireAfter) {
+    worker.terminate();
+    idleWorker = warmedUp(newWorker());
+  } else {
+    idleWorker = worker;
+  }
 }
 
 interface Helper {
@@ -140,7 +151,7 @@ export function startRenderJob(text: string, handlers: RenderJobHandlers): Rende
       return;
     }
     finish();
-    putBack(worker);
+    putBack(worker, text.length);
     if (data.kind === "done") handlers.done();
     else handlers.failed(data.message);
   };
