@@ -1,10 +1,5 @@
+import type { Band } from "./nearScreen";
 import type { NoteGroup } from "./pieceHtml";
-
-/** Where the screen is, and the room around it worth filling, in client coordinates. */
-export interface Band {
-  top: number;
-  bottom: number;
-}
 
 // Until a group has been on screen, each of its notes is expected to take
 // as much room as the notes measured so far, or this before any was.

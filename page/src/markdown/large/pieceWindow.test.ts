@@ -1,6 +1,7 @@
 // @vitest-environment jsdom
 import { describe, expect, it } from "vitest";
-import { createPieceWindow, documentNodes, type NearnessChange } from "./pieceWindow";
+import type { NearnessChange } from "./nearScreen";
+import { createPieceWindow, documentNodes } from "./pieceWindow";
 
 // A page whose nearness the test decides, and whose frames it runs.
 function windowForTest(fillBudget = Infinity) {

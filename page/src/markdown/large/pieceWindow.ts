@@ -6,29 +6,11 @@
 // Holders are layout only: filled, they hold the document's elements as the
 // whole-text renderer gives them.
 
-import { NoteWindow, type Band } from "./noteWindow";
+import { nearScreenWatcher, type WatchNearScreen } from "./nearScreen";
+import { NoteWindow } from "./noteWindow";
 import type { NoteGroup } from "./pieceHtml";
 
 const PIECE_CLASS = "document-piece";
-
-/** An element that came near the screen or moved away from it. */
-export interface NearnessChange {
-  element: Element;
-  near: boolean;
-}
-
-/** Tells which elements are near the screen, as they come near or move away. */
-export type WatchNearScreen = (
-  changed: (changes: NearnessChange[]) => void,
-  scrolled: () => void,
-) => {
-  observe(element: Element): void;
-  /** Reports at once which of `elements` are near the screen now. */
-  check(elements: Element[]): void;
-  /** What counts as near now; without one, everything is near. */
-  band(): Band | undefined;
-  disconnect(): void;
-};
 
 export interface PieceWindowOptions {
   /** HTML characters to add to the page per frame (at least one part is added). */
@@ -188,60 +170,6 @@ function animationFrame(callback: () => void): () => void {
   }
   const handle = setTimeout(callback, 16);
   return () => clearTimeout(handle);
-}
-
-// The element whose scrolling moves `element`, if any but the page itself.
-function scrollingAncestor(element: Element): Element | null {
-  for (let parent = element.parentElement; parent; parent = parent.parentElement) {
-    if (/(auto|scroll)/.test(getComputedStyle(parent).overflowY)) return parent;
-  }
-  return null;
-}
-
-// Near means within a screen's height above or below what is shown. Where
-// the page cannot tell what is on screen, every piece counts as near.
-function nearScreenWatcher(blocks: HTMLElement): WatchNearScreen {
-  return (changed, scrolled) => {
-    if (typeof IntersectionObserver === "undefined") {
-      const allNear = (elements: Element[]) =>
-        changed(elements.map((element) => ({ element, near: true })));
-      return {
-        observe: (element) => allNear([element]),
-        check: allNear,
-        band: () => undefined,
-        disconnect() {},
-      };
-    }
-    const root = scrollingAncestor(blocks);
-    const scrolling = root ?? window;
-    scrolling.addEventListener("scroll", scrolled, { passive: true });
-    const band = (): Band => {
-      const view = root?.getBoundingClientRect() ?? new DOMRect(0, 0, 0, innerHeight);
-      return { top: view.top - view.height, bottom: view.bottom + view.height };
-    };
-    const observer = new IntersectionObserver(
-      (entries) =>
-        changed(entries.map((entry) => ({ element: entry.target, near: entry.isIntersecting }))),
-      { root, rootMargin: "100% 0px" },
-    );
-    return {
-      observe: (element) => observer.observe(element),
-      check(elements) {
-        const { top, bottom } = band();
-        changed(
-          elements.map((element) => {
-            const box = element.getBoundingClientRect();
-            return { element, near: box.bottom >= top && box.top <= bottom };
-          }),
-        );
-      },
-      band,
-      disconnect() {
-        observer.disconnect();
-        scrolling.removeEventListener("scroll", scrolled);
-      },
-    };
-  };
 }
 
 // Parsing this much HTML, and laying out what of it is on screen, takes a
