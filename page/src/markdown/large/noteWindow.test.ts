@@ -27,7 +27,6 @@ function groups(): NoteGroup[] {
   return Array.from({ length: 10 }, (_, group) => ({
     html: Array.from({ length: 5 }, (_, note) => `<li>${group * 5 + note + 1}</li>\n`).join(""),
     notes: 5,
-    lines: 5,
   }));
 }
 

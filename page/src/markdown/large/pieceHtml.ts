@@ -14,8 +14,6 @@ export interface NoteGroup {
   html: string;
   /** How many notes (list items) it holds. */
   notes: number;
-  /** The lines it is expected to take. */
-  lines: number;
 }
 
 /** One rendered part as the page shows it. */
@@ -106,7 +104,7 @@ function footnotesToHtml(section: Element): HtmlPart {
   const groups: NoteGroup[] = [];
   let group = { html: "", notes: 0 };
   const close = () => {
-    groups.push({ ...group, lines: countLines(group.html) });
+    groups.push(group);
     group = { html: "", notes: 0 };
   };
   for (const child of content) {
@@ -115,7 +113,7 @@ function footnotesToHtml(section: Element): HtmlPart {
     if (group.html.length >= FOOTNOTE_GROUP_LENGTH) close();
   }
   if (group.html !== "") close();
-  const lines = groups.reduce((sum, { lines }) => sum + lines, 1);
+  const lines = groups.reduce((sum, { html }) => sum + countLines(html), 1);
   return { kind: "footnotes", html, groups, lines };
 }
 

@@ -98,8 +98,8 @@ describe("the window over a large document's pieces", () => {
     const view = windowForTest(30);
     view.pieces.addPiece("<p>teks[1]</p>", 1);
     view.pieces.addFootnotes('<section class="footnotes"><h2>Catatan</h2><ol></ol></section>', 1);
-    view.pieces.addNotes({ html: "<li>pertama</li>", notes: 1, lines: 1 });
-    view.pieces.addNotes({ html: "<li>kedua</li><li>ketiga</li>", notes: 2, lines: 2 });
+    view.pieces.addNotes({ html: "<li>pertama</li>", notes: 1 });
+    view.pieces.addNotes({ html: "<li>kedua</li><li>ketiga</li>", notes: 2 });
     const notes = () => [...view.blocks.querySelectorAll("ol > li")].map((li) => li.textContent);
     expect(notes()).toEqual([]);
 
@@ -109,7 +109,7 @@ describe("the window over a large document's pieces", () => {
     const section = view.blocks.querySelector("section");
 
     view.setNear([1], false);
-    view.pieces.addNotes({ html: "<li>keempat</li>", notes: 1, lines: 1 });
+    view.pieces.addNotes({ html: "<li>keempat</li>", notes: 1 });
     view.runFrames();
     expect(notes()).toEqual([]);
     view.setNear([1], true);
