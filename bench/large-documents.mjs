@@ -20,6 +20,7 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { generateDocument, parseSize } from "./generate-document.mjs";
 import { rerunInsideDisplay } from "./lib/inside-display.mjs";
+import { SHOWN_END } from "./lib/document-end.mjs";
 import { startPageRenderer } from "./lib/page-render.mjs";
 import { treeMemory } from "./lib/process-tree.mjs";
 import {
@@ -66,14 +67,16 @@ function parseArguments(argv) {
 //   tab active and an element of it inside the visible part of .content; the
 //   time is taken two animation frames later, once that frame is painted;
 // - full: once every piece is in, .content is scrolled to its end, until the
-//   expected last element shows (for the footnote section, its last note); again two frames later. Afterwards, outside
-//   the timing, every piece is brought on screen to count the top-level
-//   elements against the expected number;
+//   expected last element shows (for the footnote section, its last note);
+//   again two frames later. Afterwards, outside the timing, every piece is
+//   brought on screen to count the top-level elements against the expected
+//   number;
 // - the longest interval between animation frames from click to full;
 // - the File menu: from the click on its trigger to the paint after the
 //   dropdown appeared, and whether the document was still incomplete then.
 const ARM_PROBE = `
   const [name, shape] = arguments;
+  const shownEnd = ${SHOWN_END};
   const probe = {
     clicked: null, opened: null, firstScreen: null, firstMatches: null, allIn: null, full: null, longestFrameGap: 0,
     commits: 0, menuClicked: null, menuShown: null, menuDuringRender: null, longGaps: [],
@@ -137,11 +140,7 @@ const ARM_PROBE = `
     // pieces filled on the way push it further, until the end shows.
     if (!sawFirst || body.getAttribute("aria-busy") !== "false") return;
     probe.allIn ??= performance.now();
-    const last = body.lastElementChild.lastElementChild;
-    const end = last?.matches("section.footnotes")
-      ? last.querySelector(":scope > ol > li:last-child")?.textContent
-      : last?.textContent;
-    if (end === shape.endText) {
+    if (shownEnd(body) === shape.endText) {
       complete = true;
       observer.disconnect();
       afterPaint((now) => (probe.full = now));

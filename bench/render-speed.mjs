@@ -18,6 +18,7 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { generateDocument, parseSize } from "./generate-document.mjs";
 import { rerunInsideDisplay } from "./lib/inside-display.mjs";
+import { SHOWN_END } from "./lib/document-end.mjs";
 import { startPageRenderer } from "./lib/page-render.mjs";
 import {
   clickFileItem,
@@ -52,6 +53,7 @@ const { openFolderThroughDialog } = await import("../tests/e2e/lib/document-acti
 // container holds the whole document.
 const ARM_CLOCK = `
   const [entryName, shape] = arguments;
+  const shownEnd = ${SHOWN_END};
   window.__benchResult = null;
   let start = null;
   const onClick = (event) => {
@@ -71,11 +73,7 @@ const ARM_CLOCK = `
     // piece is in, the reader goes to the end until the last element shows
     // (the footnote section shows its last note there).
     if (blocks.getAttribute("aria-busy") !== "false") return false;
-    const last = blocks.lastElementChild?.lastElementChild;
-    const end = last?.matches("section.footnotes")
-      ? last.querySelector(":scope > ol > li:last-child")?.textContent
-      : last?.textContent;
-    if (end === shape.endText) return true;
+    if (shownEnd(blocks) === shape.endText) return true;
     content.scrollTop = content.scrollHeight;
     return false;
   };

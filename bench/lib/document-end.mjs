@@ -1,0 +1,10 @@
+// What the end of a large document shows, as page script to put into the
+// benchmarks' probes: the text of the last element of `.document-blocks`, or,
+// when that is the footnote section, of its last note (the view holds only
+// the notes near the screen, so the section's whole text is never in the page).
+export const SHOWN_END = `(blocks) => {
+  const last = blocks.lastElementChild?.lastElementChild;
+  return last?.matches("section.footnotes")
+    ? last.querySelector(":scope > ol > li:last-child")?.textContent
+    : last?.textContent;
+}`;
