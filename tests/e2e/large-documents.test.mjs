@@ -180,7 +180,9 @@ test("a 3 MB document shows its first screen fast and the window answers while i
 });
 
 test("a 1 MB document ends up exactly as the whole-text rendering, its links going to the opener", async (t) => {
-  const { app, home, text } = await openLargeDocument(t, 1_000_000);
+  // Over a mebibyte the host hands the text over to be fetched, and the page
+  // passes its bytes on to the render workers: the way every large text comes.
+  const { app, home, text } = await openLargeDocument(t, 1_100_000);
   const expected = await wholeTextShape(text);
   await app.waitFor(
     () =>

@@ -1,6 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { invoke } from "./bridge";
+import { decodeChunks, takeTextBytes } from "./textBytes";
 
 // An answer the engine cannot turn into a string, as when it has no room for a huge document.
 const unreadableAnswer = {
@@ -72,16 +73,30 @@ describe("invoke", () => {
 
   it("fetches a long answer that the host holds, keeping its bytes as they are", async () => {
     const fetched: string[] = [];
-    const bytes = new TextEncoder().encode("\uFEFF# Panjang\r\nteks\n");
+    const text = "\uFEFF# Panjang\r\nteks é 漢字\n";
+    const bytes = new TextEncoder().encode(text);
+    // Chunks that cut through a character of two bytes and one of three.
+    const cuts = [0, 1, 20, 23, bytes.length];
+    const body = new ReadableStream<Uint8Array>({
+      start(controller) {
+        for (let i = 1; i < cuts.length; i += 1)
+          controller.enqueue(bytes.slice(cuts[i - 1], cuts[i]));
+        controller.close();
+      },
+    });
     vi.stubGlobal("fetch", (address: string) => {
       fetched.push(address);
-      return Promise.resolve(new Response(bytes));
+      return Promise.resolve(new Response(body));
     });
     installHandler(() => Promise.resolve('{"held":"0123abcd"}'));
-    await expect(invoke("read_md_file", { path: "/a.md" })).resolves.toBe(
-      "\uFEFF# Panjang\r\nteks\n",
-    );
+    const answer = await invoke<string>("read_md_file", { path: "/a.md" });
+    expect(answer).toBe(text);
     expect(fetched).toEqual(["/.answer/0123abcd"]);
+    // The bytes stay with the text for the render workers, once.
+    const kept = takeTextBytes(answer) ?? [];
+    expect(kept.flatMap((chunk) => Array.from(chunk))).toEqual(Array.from(bytes));
+    expect(decodeChunks(kept)).toBe(text);
+    expect(takeTextBytes(answer)).toBeUndefined();
   });
 
   it.each<[string, () => Promise<Response>]>([

@@ -2,6 +2,8 @@
 // named arguments, answered through a promise. A failed command rejects with
 // the host's error text itself, never with an Error object.
 
+import { hostTextDecoder, keepTextBytes } from "./textBytes";
+
 interface HostMessageHandler {
   postMessage(message: string): Promise<unknown>;
 }
@@ -20,19 +22,32 @@ type HostReply = { ok: unknown } | { held: string } | { error: string };
 // fetch, rather than sending it as a message.
 const HELD_ANSWER_PATH = "/.answer/";
 
+// The text is decoded chunk by chunk as it arrives: decoding 20 MB at once
+// would hold the page for over 100 ms.
 async function fetchHeldAnswer(token: string, command: string): Promise<string> {
-  let bytes: ArrayBuffer;
+  const decoder = hostTextDecoder();
+  const texts: string[] = [];
+  const chunks: Uint8Array[] = [];
   try {
     const response = await fetch(HELD_ANSWER_PATH + encodeURIComponent(token));
-    if (!response.ok) throw new Error(response.statusText);
-    bytes = await response.arrayBuffer();
+    if (!response.ok || !response.body) throw new Error(response.statusText);
+    const reader = response.body.getReader();
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      chunks.push(value);
+      texts.push(decoder.decode(value, { stream: true }));
+    }
   } catch {
     throw `the answer to ${command} could not be fetched`;
   }
   try {
-    // The text as the host holds it: a byte-order mark at its start stays.
-    return new TextDecoder("utf-8", { ignoreBOM: true }).decode(bytes);
+    texts.push(decoder.decode());
+    const text = texts.join("");
+    keepTextBytes(text, chunks);
+    return text;
   } catch (error) {
+    // The engine throws a RangeError when it cannot make room for the text.
     throw error instanceof RangeError ? "out of memory" : `malformed answer to ${command}`;
   }
 }

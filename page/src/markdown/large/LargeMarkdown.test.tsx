@@ -152,7 +152,9 @@ describe("MarkdownView with a large document", () => {
     });
     const view = render(<MarkdownView text={`${largeText}\nfirst\n`} />);
     await act(async () => view.rerender(<MarkdownView text={`${largeText}\nsecond\n`} />));
-    expect(requests.map((request) => request.text.slice(-7))).toEqual(["\nfirst\n", "second\n"]);
+    expect(
+      requests.map((request) => ("text" in request.source ? request.source.text : "").slice(-7)),
+    ).toEqual(["\nfirst\n", "second\n"]);
     expect(terminated).toEqual([1]);
     view.unmount();
     expect(terminated).toEqual([1, 2]);

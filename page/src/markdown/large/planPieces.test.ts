@@ -26,11 +26,22 @@ describe("planPieces", () => {
     expect([...plan.parseOrder].sort()).toEqual([0, 1, 2, 3, 4]);
   });
 
-  it("gives a helper every other piece of that order", () => {
-    const plan = planPieces("a\n\nb\n\nc\n\nd\n\ne\n", everyCut);
-    expect(plan.parseOrder).toEqual([0, 1, 2, 3, 4]);
-    expect([...helperShare(plan)]).toEqual([1, 3]);
-  });
+  it.each([
+    ["nothing", "a\n\nb\n\nc\n\nd\n\ne\n", [0, 1, 2, 3, 4], [2, 4]],
+    [
+      "two definitions",
+      "[a] [^n]\n\nb\n\nc\n\nd\n\n[^n]: note\n\n[a]: /a\n",
+      [5, 4, 0, 1, 2, 3],
+      [2],
+    ],
+  ])(
+    "gives a helper every other piece of that order after the first piece and what it needs: %s",
+    (_case, text, order, share) => {
+      const plan = planPieces(text, everyCut);
+      expect(plan.parseOrder).toEqual(order);
+      expect([...helperShare(plan)]).toEqual(share);
+    },
+  );
 
   it("refuses a document holding a line too long to render, and only such a document", () => {
     const line = "kata **tebal** dan `kode` ".repeat(longestRenderedLine / 20);

@@ -8,6 +8,7 @@ import {
   type RenderJobHandlers,
 } from "./renderJob";
 import type { HtmlPart } from "./pieceHtml";
+import { decodeChunks, keepTextBytes } from "../../host/textBytes";
 
 interface Recorded {
   parts: HtmlPart[];
@@ -31,6 +32,7 @@ function recorder(): Recorded {
 class FakeWorker {
   static made: FakeWorker[] = [];
   requests: RenderRequest[] = [];
+  transfers: Transferable[][] = [];
   terminated = false;
   onmessage: ((event: MessageEvent<RenderReply>) => void) | null = null;
   onerror: ((event: ErrorEvent) => void) | null = null;
@@ -38,8 +40,9 @@ class FakeWorker {
   constructor() {
     FakeWorker.made.push(this);
   }
-  postMessage(request: RenderRequest) {
+  postMessage(request: RenderRequest, transfer: Transferable[] = []) {
     this.requests.push(request);
+    this.transfers.push(transfer);
   }
   terminate() {
     this.terminated = true;
@@ -107,7 +110,7 @@ describe("a render job in a worker", () => {
     startRenderJob("first", first.handlers);
     const [worker] = FakeWorker.made;
     const { job } = worker.requests[0];
-    expect(worker.requests[0].text).toBe("first");
+    expect(worker.requests[0].source).toEqual({ text: "first" });
     worker.reply({ job, kind: "part", part: somePart });
     worker.reply({ job, kind: "done" });
     expect(await first.outcome).toBe("done");
@@ -115,7 +118,10 @@ describe("a render job in a worker", () => {
 
     startRenderJob("second", recorder().handlers);
     expect(FakeWorker.made).toHaveLength(1);
-    expect(worker.requests.map((request) => request.text)).toEqual(["first", "second"]);
+    expect(worker.requests.map((request) => request.source)).toEqual([
+      { text: "first" },
+      { text: "second" },
+    ]);
   });
 
   it("replaces a worker that rendered a multi-megabyte document with a fresh, warmed one", async () => {
@@ -131,7 +137,7 @@ describe("a render job in a worker", () => {
 
     startRenderJob("next", recorder().handlers);
     expect(FakeWorker.made).toHaveLength(2);
-    expect(fresh.requests.at(-1)?.text).toBe("next");
+    expect(fresh.requests.at(-1)?.source).toEqual({ text: "next" });
   });
 
   it("terminates the worker when cancelled and ignores anything it still sends", () => {
@@ -185,7 +191,8 @@ describe("a render job in a worker", () => {
     const [renderer, helper] = FakeWorker.made;
     const request = renderer.requests[0];
     const help = helper.requests[0] as unknown as HelpRequest;
-    expect(help.text).toBe("text");
+    // The helper's text comes from the render worker.
+    expect(Object.keys(help)).toEqual(["port"]);
 
     // The helper's port and the render worker's are the two ends of one channel.
     const arrived = new Promise(
@@ -224,7 +231,31 @@ describe("a render job in a worker", () => {
     startRenderJob("text", recorder().handlers);
     expect(FakeWorker.made).toHaveLength(2);
     const [renderer, helper] = FakeWorker.made;
-    expect(renderer.requests[1]).toMatchObject({ text: "text" });
-    expect(helper.requests[1]).toMatchObject({ text: "text" });
+    expect(renderer.requests[1]).toMatchObject({ source: { text: "text" } });
+    expect(Object.keys(helper.requests[1])).toEqual(["port"]);
+  });
+
+  it("hands the render worker the bytes the text came from, without a copy, once", async () => {
+    vi.stubGlobal("navigator", { hardwareConcurrency: 2 });
+    FakeWorker.made = [];
+    setRenderWorkerFactory(() => new FakeWorker() as unknown as Worker, { helpers: true });
+    const text = "\uFEFF# Judul\r\nteks é 漢字\n";
+    const bytes = new TextEncoder().encode(text);
+    const chunks = [bytes.subarray(0, 20), bytes.subarray(20)];
+    keepTextBytes(text, chunks);
+
+    startRenderJob(text, recorder().handlers);
+    const [renderer] = FakeWorker.made;
+    const { source, helper: port } = renderer.requests[0];
+    expect(source).toEqual({ chunks });
+    if (!("chunks" in source)) return;
+    expect(source.chunks[0]).toBe(chunks[0]);
+    expect(decodeChunks(source.chunks)).toBe(text);
+    // Both chunks share one buffer, which is listed once.
+    expect(renderer.transfers[0]).toEqual([port, bytes.buffer]);
+
+    // The bytes went with the first job: a second one gets the text itself.
+    startRenderJob(text, recorder().handlers);
+    expect(FakeWorker.made[2].requests[0].source).toEqual({ text });
   });
 });

@@ -4,8 +4,10 @@ import {
   type HelpRequest,
   type RenderReply,
   type RenderRequest,
+  type TextSource,
   type WarmUp,
 } from "./renderProtocol";
+import { buffersOf, takeTextBytes } from "../../host/textBytes";
 import { partToHtml, type HtmlPart } from "./pieceHtml";
 import { renderPieces } from "./renderPieces";
 
@@ -112,7 +114,7 @@ interface Helper {
 // With a second core free, a second worker parses half of the pieces. It is
 // started for the job and ended with it; if it fails, the render worker is
 // told to do its share.
-function startHelper(text: string, job: number, renderer: Worker): Helper | undefined {
+function startHelper(job: number, renderer: Worker): Helper | undefined {
   if (!helpersAvailable()) return undefined;
   const helper = idleHelper ?? newWorker();
   idleHelper = undefined;
@@ -123,7 +125,8 @@ function startHelper(text: string, job: number, renderer: Worker): Helper | unde
     helper.terminate();
     renderer.postMessage({ job, helperLost: true } satisfies HelperLost);
   };
-  helper.postMessage({ text, port: channel.port1 } satisfies HelpRequest, [channel.port1]);
+  // The text comes from the render worker, which passes on what it was given.
+  helper.postMessage({ port: channel.port1 } satisfies HelpRequest, [channel.port1]);
   return { port: channel.port2, stop: () => helper.terminate() };
 }
 
@@ -136,7 +139,9 @@ export function startRenderJob(text: string, handlers: RenderJobHandlers): Rende
   let settled = false;
   let heardBack = false;
   let fallback: RenderJob | undefined;
-  const helper = startHelper(text, job, worker);
+  const chunks = takeTextBytes(text);
+  const source: TextSource = chunks ? { chunks } : { text };
+  const helper = startHelper(job, worker);
   const finish = () => {
     settled = true;
     worker.onmessage = null;
@@ -169,8 +174,9 @@ export function startRenderJob(text: string, handlers: RenderJobHandlers): Rende
     createWorker = undefined;
     fallback = startOnPageThread(text, handlers);
   };
-  const request: RenderRequest = { job, text, helper: helper?.port };
-  worker.postMessage(request, helper ? [helper.port] : []);
+  const request: RenderRequest = { job, source, helper: helper?.port };
+  const transfer = "chunks" in source ? buffersOf(source.chunks) : [];
+  worker.postMessage(request, helper ? [helper.port, ...transfer] : transfer);
   return {
     cancel() {
       if (fallback) fallback.cancel();

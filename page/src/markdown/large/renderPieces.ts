@@ -213,9 +213,18 @@ export function planPieces(input: string, sizes: PieceSizes = defaultPieceSizes)
   return { entries, possibleDefiners, firstSeeds, needs: (index) => neededBy[index], parseOrder };
 }
 
-/** The pieces a helper parses: every other one in the order they are needed. */
+/**
+ * The pieces a helper parses: every other one in the order they are needed,
+ * after the first piece and the pieces it needs, which the render worker
+ * parses itself before the helper starts.
+ */
 export function helperShare(plan: PiecePlan): Set<number> {
-  return new Set(plan.parseOrder.filter((_, position) => position % 2 === 1));
+  const firstGroup = plan.needs(0).length + 1;
+  return new Set(
+    plan.parseOrder.filter(
+      (_, position) => position >= firstGroup && (position - firstGroup) % 2 === 1,
+    ),
+  );
 }
 
 /**

@@ -2,12 +2,19 @@ import type { HtmlPart } from "./pieceHtml";
 import type { ParsedElsewhere } from "./renderPieces";
 
 /**
+ * A document's text as a worker receives it: the string itself, or the bytes
+ * it was decoded from, in the chunks they arrived in, which the page hands
+ * over without copying them.
+ */
+export type TextSource = { text: string } | { chunks: Uint8Array[] };
+
+/**
  * Asks the render worker to render one text; `job` tags every reply. A
  * helper worker, when there is one, sends the pieces it parses to `helper`.
  */
 export interface RenderRequest {
   job: number;
-  text: string;
+  source: TextSource;
   helper?: MessagePort;
 }
 
@@ -22,10 +29,18 @@ export interface WarmUp {
   warmUp: true;
 }
 
-/** Asks a worker to help another: to parse its share of `text` and send it to `port`. */
+/**
+ * Asks a worker to help another: to parse its share of the text and send it
+ * to `port`. The text comes over `port` from the render worker, as a
+ * {@link TextForHelper}, once the first piece is out.
+ */
 export interface HelpRequest {
-  text: string;
   port: MessagePort;
+}
+
+/** The render worker passes on the text it was given. */
+export interface TextForHelper {
+  source: TextSource;
 }
 
 export type HelperMessage =

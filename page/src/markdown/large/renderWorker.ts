@@ -6,8 +6,11 @@ import {
   type HelpRequest,
   type RenderReply,
   type RenderRequest,
+  type TextForHelper,
+  type TextSource,
   type WarmUp,
 } from "./renderProtocol";
+import { buffersOf, decodeChunks } from "../../host/textBytes";
 import { HelperPieces } from "./helperPieces";
 import {
   helperShare,
@@ -36,9 +39,25 @@ const scope = self as unknown as WorkerScope;
 
 let current: { job: number; helper: HelperPieces } | undefined;
 
-async function render({ job, text, helper: port }: RenderRequest) {
+function textOf(source: TextSource): string {
+  return "text" in source ? source.text : decodeChunks(source.chunks);
+}
+
+function textFromRenderer(port: MessagePort): Promise<TextSource> {
+  return new Promise((resolve) => {
+    port.onmessage = ({ data }: MessageEvent<TextForHelper>) => {
+      port.onmessage = null;
+      resolve(data.source);
+    };
+  });
+}
+
+async function render({ job, source, helper: port }: RenderRequest) {
+  // The helper gets the text once the first piece is out: until then the
+  // other core is the page's, and the first piece does not wait for the helper.
+  let helperWaits = port !== undefined;
   try {
-    const plan = planPieces(text);
+    const plan = planPieces(textOf(source));
     const helper = new HelperPieces(port, helperShare(plan));
     current = { job, helper };
     const parts = renderPlannedPieces(plan, helper.take);
@@ -53,6 +72,12 @@ async function render({ job, text, helper: port }: RenderRequest) {
       if (step.done) break;
       if (step.value.kind === "piece") nextPiece = step.value.index + 1;
       scope.postMessage({ job, kind: "part", part: partToHtml(step.value) });
+      if (port && helperWaits) {
+        helperWaits = false;
+        // Decoded here, the bytes themselves can go: the helper decodes its own text.
+        const transfer = "chunks" in source ? buffersOf(source.chunks) : [];
+        port.postMessage({ source } satisfies TextForHelper, transfer);
+      }
     }
     scope.postMessage({ job, kind: "done" });
   } catch (error) {
@@ -63,8 +88,9 @@ async function render({ job, text, helper: port }: RenderRequest) {
   }
 }
 
-function help({ text, port }: HelpRequest) {
+async function help({ port }: HelpRequest) {
   try {
+    const text = textOf(await textFromRenderer(port));
     for (const parsed of parseHelperShare(planPieces(text))) {
       port.postMessage({ kind: "parsed", ...parsed } satisfies HelperMessage);
     }
@@ -88,7 +114,7 @@ function warmUp() {
 
 scope.onmessage = ({ data }) => {
   if ("warmUp" in data) warmUp();
-  else if ("port" in data) help(data);
+  else if ("port" in data) void help(data);
   else if ("helperLost" in data) {
     if (current?.job === data.job) current.helper.lost();
   } else void render(data);
