@@ -100,9 +100,9 @@ FileDialogOptions parse_dialog_options(const Call& call) {
 }
 
 void run_read_md_file(const Call& call) {
-  const auto outcome = read_md_file(required_text(call, "path"));
+  auto outcome = read_md_file(required_text(call, "path"));
   if (outcome.index() == 0) {
-    call.reply->resolve(std::get<0>(outcome));
+    call.reply->resolve(std::move(std::get<0>(outcome)));
   } else {
     call.reply->reject(std::get<1>(outcome));
   }

@@ -13,7 +13,8 @@ namespace quillview {
 class Reply {
  public:
   virtual ~Reply() = default;
-  virtual void resolve(const nlohmann::json& value) = 0;
+  // By value: a document's text is moved into its answer, not copied.
+  virtual void resolve(nlohmann::json value) = 0;
   virtual void reject(const std::string& error_text) = 0;
 };
 using ReplyPtr = std::shared_ptr<Reply>;

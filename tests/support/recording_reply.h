@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/host_services.h"
@@ -14,7 +15,7 @@ namespace quillview::test_support {
 // Keeps every answer so a test can check that exactly one arrived.
 class RecordingReply : public Reply {
  public:
-  void resolve(const nlohmann::json& value) override { resolved.push_back(value); }
+  void resolve(nlohmann::json value) override { resolved.push_back(std::move(value)); }
   void reject(const std::string& error_text) override { rejected.push_back(error_text); }
 
   std::vector<nlohmann::json> resolved;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/commands.h"
 #include "core/dispatch.h"
@@ -32,16 +33,16 @@ class ScriptMessageReply final : public Reply {
   ScriptMessageReply(const ScriptMessageReply&) = delete;
   ScriptMessageReply& operator=(const ScriptMessageReply&) = delete;
 
-  void resolve(const nlohmann::json& value) override {
+  void resolve(nlohmann::json value) override {
     std::string text;
     try {
       // A long text (a document) is fetched by the page from the program's
       // own address instead: as a message it would be escaped, copied
       // between processes as JSON and parsed again.
       if (value.is_string()) {
-        const auto& long_text = value.get_ref<const std::string&>();
+        auto& long_text = value.get_ref<std::string&>();
         if (long_text.size() >= kHeldAnswerThreshold && long_text.size() <= kLongestPageText) {
-          answer(encode({{"held", held_answers().hold(long_text)}}));
+          answer(encode({{"held", held_answers().hold(std::move(long_text))}}));
           return;
         }
       }
