@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/page_files.h"
+#include "platform/gtk/paced_stream.h"
 #include "platform/gtk/page_address.h"
 
 namespace quillview {
@@ -24,7 +25,7 @@ GInputStream* stream_owning(std::string bytes) {
   auto* owned = new std::string(std::move(bytes));
   GBytes* data = g_bytes_new_with_free_func(
       owned->data(), owned->size(), [](gpointer text) { delete static_cast<std::string*>(text); }, owned);
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(data);
+  GInputStream* stream = paced_stream_new(data);
   g_bytes_unref(data);
   return stream;
 }
