@@ -79,6 +79,16 @@ function startsHtmlBlockWithEndMarker(line: string): HtmlBlockKind | undefined {
   return htmlBlocksWithEndMarker.find((kind) => kind.start.test(line));
 }
 
+const SPACE = 0x20;
+
+// The character after at most three spaces, where a fence or an HTML block
+// starts: checking it first spares most lines six patterns.
+function leadingCharacter(line: string): string {
+  let at = 0;
+  while (at < 3 && line.charCodeAt(at) === SPACE) at += 1;
+  return line.charAt(at);
+}
+
 /** Offsets (and line numbers) of every line start where a cut is safe. */
 export function findCutPoints(text: string): { offset: number; line: number }[] {
   const cuts: { offset: number; line: number }[] = [];
@@ -105,8 +115,9 @@ export function findCutPoints(text: string): { offset: number; line: number }[] 
       else if (html && html.end.test(line)) html = undefined;
     } else {
       if (endsListItems) cuts.push({ offset: start, line: lineNumber });
-      fence = openingFence(line);
-      html = fence ? undefined : startsHtmlBlockWithEndMarker(line);
+      const leading = leadingCharacter(line);
+      fence = leading === "`" || leading === "~" ? openingFence(line) : undefined;
+      html = !fence && leading === "<" ? startsHtmlBlockWithEndMarker(line) : undefined;
       // The end marker may sit on the opening line itself.
       if (html && html.end.test(line.replace(html.start, ""))) html = undefined;
       openedIndented = line.startsWith(" ");
