@@ -4,7 +4,7 @@
 
 namespace quillview {
 
-// A stream over bytes held in memory, for answers served to the web view.
+// A stream over bytes held in memory, for long answers served to the web view.
 // The web view reads an answer 8 KB at a time, each read a message to the web
 // process. A plain memory stream answers every read at once, so a text of
 // many megabytes floods both main loops and the page paints no frame until

@@ -21,19 +21,25 @@ void fail_request(WebKitURISchemeRequest* request, const char* message) {
   g_error_free(error);
 }
 
-GInputStream* stream_owning(std::string bytes) {
+// How an answer is read out: the page's own files at once, a long held
+// answer paced, so that the page keeps painting while it arrives.
+enum class Reading { kAtOnce, kPaced };
+
+GInputStream* stream_owning(std::string bytes, Reading reading) {
   auto* owned = new std::string(std::move(bytes));
   GBytes* data = g_bytes_new_with_free_func(
       owned->data(), owned->size(), [](gpointer text) { delete static_cast<std::string*>(text); }, owned);
-  GInputStream* stream = paced_stream_new(data);
+  GInputStream* stream =
+      reading == Reading::kPaced ? paced_stream_new(data) : g_memory_input_stream_new_from_bytes(data);
   g_bytes_unref(data);
   return stream;
 }
 
-void answer_with(WebKitURISchemeRequest* request, std::string bytes, std::string_view content_type) {
+void answer_with(WebKitURISchemeRequest* request, std::string bytes, std::string_view content_type,
+                 Reading reading) {
   const std::string type(content_type);
   const auto length = static_cast<gint64>(bytes.size());
-  GInputStream* stream = stream_owning(std::move(bytes));
+  GInputStream* stream = stream_owning(std::move(bytes), reading);
   WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, length);
   g_object_unref(stream);
   webkit_uri_scheme_response_set_status(response, 200, "OK");
@@ -63,7 +69,7 @@ void serve_held_answer(WebKitURISchemeRequest* request, std::string_view token) 
     fail_request(request, "this answer is no longer held");
     return;
   }
-  answer_with(request, std::move(*text), "text/plain; charset=utf-8");
+  answer_with(request, std::move(*text), "text/plain; charset=utf-8", Reading::kPaced);
 }
 
 void serve_page_file(WebKitURISchemeRequest* request, gpointer) {
@@ -87,7 +93,7 @@ void serve_page_file(WebKitURISchemeRequest* request, gpointer) {
     fail_request(request, "the stored page is damaged");
     return;
   }
-  answer_with(request, std::move(*bytes), file->content_type);
+  answer_with(request, std::move(*bytes), file->content_type, Reading::kAtOnce);
 }
 
 }  // namespace
