@@ -36,29 +36,51 @@ export function waitForWindow(title, { env = process.env, timeout = 15_000 } = {
 
 // Waits for a dialog matching `title`, types `target` into its location
 // entry and confirms it. Answers once the dialog has gone.
+//
+// X keyboard input has no acknowledgement: on a loaded machine the chooser
+// may still be building its widgets and drop some keys. So when the dialog
+// stays open after a try, the whole sequence is typed again; the target is
+// an absolute path, so a half-finished earlier try changes nothing.
 export async function chooseInDialog(
   target,
   { title = FILE_DIALOG_TITLE, env = process.env, timeout = 15_000 } = {},
 ) {
   const window = await waitForWindow(title, { env, timeout });
+  const tries = 3;
+  for (let attempt = 1; ; attempt++) {
+    // Keys meant for a dialog that has just gone would reach the reader.
+    if (attempt > 1 && !(await findWindows(title, env)).includes(window)) return;
+    await typeLocation(window, target, env, attempt);
+    const last = attempt === tries;
+    try {
+      await waitForDialogToClose(title, env, last ? timeout : 5_000, target);
+      return;
+    } catch (error) {
+      if (last) throw new Error(`${error.message} (${tries} tries)`);
+    }
+  }
+}
+
+// Later tries wait longer between keys, for a chooser that is slow to settle.
+async function typeLocation(window, target, env, attempt) {
+  const pause = (ms) => sleep(ms * attempt);
   await xdotool(["windowfocus", "--sync", window], env);
   // The chooser builds its widgets after mapping; keys sent earlier are lost.
-  await sleep(300);
+  await pause(300);
   // The chooser opens on "Recent", where a typed folder is not accepted;
   // going to the home folder first makes the location entry act normally.
   await xdotool(["key", "--clearmodifiers", "alt+Home"], env);
-  await sleep(300);
+  await pause(300);
   await xdotool(["key", "--clearmodifiers", "ctrl+l"], env);
-  await sleep(200);
+  await pause(200);
   await xdotool(["key", "--clearmodifiers", "ctrl+a"], env);
-  await xdotool(["type", "--clearmodifiers", "--delay", "15", target], env);
-  await sleep(200);
+  await xdotool(["type", "--clearmodifiers", "--delay", String(15 * attempt), target], env);
+  await pause(200);
   // The entry completes a unique name inline, as selected text after the
   // cursor (a folder's only subfolder, say); Return would accept it.
   await xdotool(["key", "--clearmodifiers", "Delete"], env);
-  await sleep(100);
+  await pause(100);
   await xdotool(["key", "--clearmodifiers", "Return"], env);
-  await waitForDialogToClose(title, env, timeout, target);
 }
 
 async function waitForDialogToClose(title, env, timeout, target) {
