@@ -6,7 +6,10 @@
 // window that stops answering ends the run with a failure.
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- \
-//     node bench/soak.mjs [--steps 1000] [--documents 80] [--seed 1]
+//     node bench/soak.mjs [--steps 1000] [--documents 80] [--seed 1] [--remote-images]
+//
+// The documents' images are served from 127.0.0.1 unless --remote-images
+// keeps their web addresses (see lib/image-server.mjs).
 //
 // QUILLVIEW_BINARY names the program (default build/quillview).
 
@@ -17,6 +20,7 @@ import { parseArgs } from "node:util";
 import { Key, makeHome, sleep, startApp } from "../tests/e2e/index.mjs";
 import { openFolderThroughDialog } from "../tests/e2e/lib/document-actions.mjs";
 import { generateDocument, mulberry32 } from "./generate-document.mjs";
+import { startImageServer } from "./lib/image-server.mjs";
 import { treeMemory } from "./lib/process-tree.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -27,6 +31,7 @@ const { values: options } = parseArgs({
     steps: { type: "string", default: "1000" },
     documents: { type: "string", default: "80" },
     seed: { type: "string", default: "1" },
+    "remote-images": { type: "boolean", default: false },
   },
 });
 const STEPS = Number(options.steps);
@@ -36,6 +41,8 @@ const SETTLE_MS = 10_000;
 const MAX_TABS = 5;
 const SIZES = [1_000, 3_000, 8_000, 20_000, 40_000];
 const QUERIES = ["the", "render", "café", "table", "zzznothing"];
+// Where the generated documents take their images from.
+const REMOTE_IMAGES = "https://img.example.com/";
 
 // Seeded, so two runs take the same road.
 const random = mulberry32;
@@ -180,10 +187,12 @@ async function soak() {
   const next = random(Number(options.seed));
   const pick = (list) => list[Math.floor(next() * list.length)];
   const home = makeHome({ prefix: "quillview-soak-" });
+  const images = options["remote-images"] ? null : await startImageServer();
   const folder = path.join(home.docs, "soak");
   mkdirSync(folder);
   for (let i = 0; i < DOCUMENTS; i += 1) {
-    const text = generateDocument({ size: pick(SIZES), seed: i + 1 });
+    let text = generateDocument({ size: pick(SIZES), seed: i + 1 });
+    if (images) text = text.replaceAll(REMOTE_IMAGES, `${images.origin}/`);
     writeFileSync(path.join(folder, `doc-${String(i).padStart(3, "0")}.md`), text);
   }
 
@@ -239,6 +248,7 @@ async function soak() {
     console.log(
       `actions: ${counts.open} opens, ${counts.switch} tab switches, ${counts.search} searches, ` +
         `${counts.close} closes; slowest step ${slowest} ms; ` +
+        `${images ? `${images.served()} images served locally` : "remote images"}; ` +
         `garbage collection ${collected ? "requested" : "not available, idle pause only"}`,
     );
     console.log(verdict("Pss", start.total, end.total));
@@ -251,6 +261,7 @@ async function soak() {
   } finally {
     await app.stop().catch(() => undefined);
     await home.remove();
+    await images?.close();
   }
   process.exitCode = failed ? 1 : 0;
 }
