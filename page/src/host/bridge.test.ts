@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { invoke } from "./bridge";
-import { decodeChunks, receiveArrivingTexts } from "./textBytes";
+import { decodeChunks, takeTextBytes } from "./textBytes";
 
 // An answer the engine cannot turn into a string, as when it has no room for a huge document.
 const unreadableAnswer = {
@@ -25,19 +25,7 @@ function installHandler(postMessage: (message: string) => Promise<unknown>): str
   return sent;
 }
 
-// Records what the bridge passes on of a long answer while it arrives.
-function watchArrivingTexts() {
-  const seen = { chunks: [] as Uint8Array[], ends: [] as string[], failures: 0 };
-  receiveArrivingTexts(() => ({
-    chunk: (bytes) => seen.chunks.push(bytes),
-    end: (text) => seen.ends.push(text),
-    failed: () => (seen.failures += 1),
-  }));
-  return seen;
-}
-
 afterEach(() => {
-  receiveArrivingTexts(undefined);
   delete window.webkit;
   vi.unstubAllGlobals();
 });
@@ -83,7 +71,7 @@ describe("invoke", () => {
     );
   });
 
-  it("fetches a long answer that the host holds, passing on its bytes as they arrive", async () => {
+  it("fetches a long answer that the host holds, keeping its bytes as they are", async () => {
     const fetched: string[] = [];
     const text = "\uFEFF# Panjang\r\nteks é 漢字\n";
     const bytes = new TextEncoder().encode(text);
@@ -101,14 +89,14 @@ describe("invoke", () => {
       return Promise.resolve(new Response(body));
     });
     installHandler(() => Promise.resolve('{"held":"0123abcd"}'));
-    const seen = watchArrivingTexts();
     const answer = await invoke<string>("read_md_file", { path: "/a.md" });
     expect(answer).toBe(text);
     expect(fetched).toEqual(["/.answer/0123abcd"]);
-    expect(seen.chunks).toHaveLength(cuts.length - 1);
-    expect(seen.chunks.flatMap((chunk) => Array.from(chunk))).toEqual(Array.from(bytes));
-    expect(decodeChunks(seen.chunks)).toBe(text);
-    expect(seen).toMatchObject({ ends: [text], failures: 0 });
+    // The bytes stay with the text for the render workers, once.
+    const kept = takeTextBytes(answer) ?? [];
+    expect(kept.flatMap((chunk) => Array.from(chunk))).toEqual(Array.from(bytes));
+    expect(decodeChunks(kept)).toBe(text);
+    expect(takeTextBytes(answer)).toBeUndefined();
   });
 
   it.each<[string, () => Promise<Response>]>([
@@ -117,10 +105,8 @@ describe("invoke", () => {
   ])("rejects a held answer with a text when %s", async (_case, answer) => {
     vi.stubGlobal("fetch", answer);
     installHandler(() => Promise.resolve('{"held":"0123abcd"}'));
-    const seen = watchArrivingTexts();
     await expect(invoke("read_md_file", { path: "/a.md" })).rejects.toBe(
       "the answer to read_md_file could not be fetched",
     );
-    expect(seen).toMatchObject({ ends: [], failures: 1 });
   });
 });

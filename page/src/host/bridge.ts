@@ -2,7 +2,7 @@
 // named arguments, answered through a promise. A failed command rejects with
 // the host's error text itself, never with an Error object.
 
-import { arrivingTextSink, hostTextDecoder } from "./textBytes";
+import { hostTextDecoder, keepTextBytes } from "./textBytes";
 
 interface HostMessageHandler {
   postMessage(message: string): Promise<unknown>;
@@ -23,12 +23,11 @@ type HostReply = { ok: unknown } | { held: string } | { error: string };
 const HELD_ANSWER_PATH = "/.answer/";
 
 // The text is decoded chunk by chunk as it arrives: decoding 20 MB at once
-// would hold the page for over 100 ms. Each chunk then goes on to whoever
-// wants the bytes (see textBytes.ts).
+// would hold the page for over 100 ms.
 async function fetchHeldAnswer(token: string, command: string): Promise<string> {
   const decoder = hostTextDecoder();
   const texts: string[] = [];
-  const sink = arrivingTextSink();
+  const chunks: Uint8Array[] = [];
   try {
     const response = await fetch(HELD_ANSWER_PATH + encodeURIComponent(token));
     if (!response.ok || !response.body) throw new Error(response.statusText);
@@ -36,20 +35,18 @@ async function fetchHeldAnswer(token: string, command: string): Promise<string> 
     for (;;) {
       const { done, value } = await reader.read();
       if (done) break;
+      chunks.push(value);
       texts.push(decoder.decode(value, { stream: true }));
-      sink?.chunk(value);
     }
   } catch {
-    sink?.failed();
     throw `the answer to ${command} could not be fetched`;
   }
   try {
     texts.push(decoder.decode());
     const text = texts.join("");
-    sink?.end(text);
+    keepTextBytes(text, chunks);
     return text;
   } catch (error) {
-    sink?.failed();
     // The engine throws a RangeError when it cannot make room for the text.
     throw error instanceof RangeError ? "out of memory" : `malformed answer to ${command}`;
   }

@@ -1,29 +1,10 @@
 // A long document's text goes from the page to the render workers. Copying a
 // string between threads costs the page far more than handing over the bytes
-// it was decoded from, which moves them without a copy; and a worker that
-// gets the bytes while they arrive can plan the text before the last of them
-// is in. So whoever wants a long answer's bytes as they come (the renderer)
-// says so here, and the bridge passes each chunk on once it has decoded it.
+// it was decoded from, which moves them without a copy. So the bytes of the
+// last long answer are kept with its text, as they arrived, and a worker
+// decodes them itself. One text at a time: a later answer replaces it.
 
-/** Receives one long answer's bytes, chunk by chunk, then its decoded text. */
-export interface ArrivingTextSink {
-  /** The next chunk, already decoded by the page: the sink may keep or transfer it. */
-  chunk(bytes: Uint8Array): void;
-  end(text: string): void;
-  failed(): void;
-}
-
-let receiver: (() => ArrivingTextSink | undefined) | undefined;
-
-/** Names who gets each long answer as it arrives; `undefined` nobody. */
-export function receiveArrivingTexts(start: (() => ArrivingTextSink | undefined) | undefined) {
-  receiver = start;
-}
-
-/** Where the bytes of a long answer that starts arriving now go, if anywhere. */
-export function arrivingTextSink(): ArrivingTextSink | undefined {
-  return receiver?.();
-}
+let kept: { text: string; chunks: Uint8Array[] } | undefined;
 
 /** Decodes a text from the host as the host holds it: a byte-order mark at its start stays. */
 export function hostTextDecoder(): TextDecoder {
@@ -36,6 +17,19 @@ export function decodeChunks(chunks: readonly Uint8Array[]): string {
   const texts = chunks.map((chunk) => decoder.decode(chunk, { stream: true }));
   texts.push(decoder.decode());
   return texts.join("");
+}
+
+export function keepTextBytes(text: string, chunks: Uint8Array[]) {
+  kept = { text, chunks };
+}
+
+/** The bytes `text` was decoded from, if they are still kept; handed over once. */
+export function takeTextBytes(text: string): Uint8Array[] | undefined {
+  if (kept === undefined || kept.text.length !== text.length || kept.text !== text)
+    return undefined;
+  const { chunks } = kept;
+  kept = undefined;
+  return chunks;
 }
 
 /** What to transfer with `chunks`: each buffer once, as a transfer list allows. */

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { generateDocument } from "../../../../bench/generate-document.mjs";
-import type { HelpRequest, RenderReply, RenderRequest, TextArrival } from "./renderProtocol";
+import type { HelpRequest, RenderReply, RenderRequest } from "./renderProtocol";
 import {
   prepareRenderWorker,
   setRenderWorkerFactory,
@@ -8,7 +8,7 @@ import {
   type RenderJobHandlers,
 } from "./renderJob";
 import type { HtmlPart } from "./pieceHtml";
-import { arrivingTextSink } from "../../host/textBytes";
+import { decodeChunks, keepTextBytes } from "../../host/textBytes";
 
 interface Recorded {
   parts: HtmlPart[];
@@ -33,8 +33,6 @@ class FakeWorker {
   static made: FakeWorker[] = [];
   requests: RenderRequest[] = [];
   transfers: Transferable[][] = [];
-  arrivals: TextArrival[] = [];
-  arrivalTransfers: Transferable[][] = [];
   terminated = false;
   onmessage: ((event: MessageEvent<RenderReply>) => void) | null = null;
   onerror: ((event: ErrorEvent) => void) | null = null;
@@ -42,14 +40,9 @@ class FakeWorker {
   constructor() {
     FakeWorker.made.push(this);
   }
-  postMessage(message: RenderRequest | TextArrival, transfer: Transferable[] = []) {
-    if ("arriving" in message) {
-      this.arrivals.push(message);
-      this.arrivalTransfers.push(transfer);
-    } else {
-      this.requests.push(message);
-      this.transfers.push(transfer);
-    }
+  postMessage(request: RenderRequest, transfer: Transferable[] = []) {
+    this.requests.push(request);
+    this.transfers.push(transfer);
   }
   terminate() {
     this.terminated = true;
@@ -242,59 +235,27 @@ describe("a render job in a worker", () => {
     expect(Object.keys(helper.requests[1])).toEqual(["port"]);
   });
 
-  it("gives a worker the text's bytes as they arrive, without a copy, and has it render that text", () => {
+  it("hands the render worker the bytes the text came from, without a copy, once", async () => {
     vi.stubGlobal("navigator", { hardwareConcurrency: 2 });
     FakeWorker.made = [];
     setRenderWorkerFactory(() => new FakeWorker() as unknown as Worker, { helpers: true });
     const text = "\uFEFF# Judul\r\nteks é 漢字\n";
     const bytes = new TextEncoder().encode(text);
-    const shared = bytes.subarray(0, 20); // its buffer holds more than the chunk
-    const own = bytes.slice(20);
+    const chunks = [bytes.subarray(0, 20), bytes.subarray(20)];
+    keepTextBytes(text, chunks);
 
-    const sink = arrivingTextSink()!;
+    startRenderJob(text, recorder().handlers);
     const [renderer] = FakeWorker.made;
-    const { arriving } = renderer.arrivals[0];
-    sink.chunk(shared);
-    sink.chunk(own);
-    sink.end(text);
-    expect(renderer.arrivals).toEqual([
-      { arriving, start: true },
-      { arriving, chunk: shared },
-      { arriving, chunk: own },
-      { arriving, end: true },
-    ]);
-    const sent = (index: number) => (renderer.arrivals[index] as { chunk: Uint8Array }).chunk;
-    expect(sent(1)).not.toBe(shared);
-    expect(renderer.arrivalTransfers[1]).toEqual([sent(1).buffer]);
-    expect(sent(2)).toBe(own);
-    expect(renderer.arrivalTransfers[2]).toEqual([own.buffer]);
+    const { source, helper: port } = renderer.requests[0];
+    expect(source).toEqual({ chunks });
+    if (!("chunks" in source)) return;
+    expect(source.chunks[0]).toBe(chunks[0]);
+    expect(decodeChunks(source.chunks)).toBe(text);
+    // Both chunks share one buffer, which is listed once.
+    expect(renderer.transfers[0]).toEqual([port, bytes.buffer]);
 
+    // The bytes went with the first job: a second one gets the text itself.
     startRenderJob(text, recorder().handlers);
-    const [, helper] = FakeWorker.made;
-    expect(FakeWorker.made).toHaveLength(2);
-    expect(renderer.requests).toMatchObject([{ source: { arrived: arriving } }]);
-    expect(Object.keys(helper.requests[0])).toEqual(["port"]);
-
-    // That worker is busy now: the same text again goes whole to another.
-    startRenderJob(text, recorder().handlers);
-    expect(FakeWorker.made[2].requests[0]).toMatchObject({ source: { text } });
-  });
-
-  it("drops an arrival that failed or that nobody rendered, and reuses its worker", () => {
-    useFakeWorkers();
-    const first = arrivingTextSink()!;
-    const [worker] = FakeWorker.made;
-    first.end("eins");
-    const second = arrivingTextSink()!;
-    second.failed();
-    expect(FakeWorker.made).toHaveLength(1);
-    const [start1, , start2, drop] = worker.arrivals;
-    expect(start2.arriving).toBeGreaterThan(start1.arriving);
-    expect(drop).toEqual({ arriving: start2.arriving, drop: true });
-
-    // The first text was replaced before a job took it: it goes whole.
-    startRenderJob("eins", recorder().handlers);
-    expect(FakeWorker.made).toHaveLength(1);
-    expect(worker.requests).toMatchObject([{ source: { text: "eins" } }]);
+    expect(FakeWorker.made[2].requests[0].source).toEqual({ text });
   });
 });

@@ -4,10 +4,10 @@ import {
   type HelpRequest,
   type RenderReply,
   type RenderRequest,
-  type TextArrival,
+  type TextSource,
   type WarmUp,
 } from "./renderProtocol";
-import { receiveArrivingTexts, type ArrivingTextSink } from "../../host/textBytes";
+import { buffersOf, takeTextBytes } from "../../host/textBytes";
 import { partToHtml, type HtmlPart } from "./pieceHtml";
 import { renderPieces } from "./renderPieces";
 
@@ -37,10 +37,6 @@ let idleWorker: Worker | undefined;
 // A helper made ready ahead of the first large document.
 let idleHelper: Worker | undefined;
 let lastJob = 0;
-// The worker that is being given a long text as it arrives, and that text
-// once it is complete: the job that renders it starts with the text planned.
-let receiving: { worker: Worker; id: number; text?: string } | undefined;
-let lastArrival = 0;
 
 /**
  * Replaces how workers are made; `undefined` renders on the page's own
@@ -54,8 +50,6 @@ export function setRenderWorkerFactory(
   idleWorker = undefined;
   idleHelper?.terminate();
   idleHelper = undefined;
-  receiving?.worker.terminate();
-  receiving = undefined;
   createWorker = factory;
   helpersWanted = helpers;
 }
@@ -112,60 +106,6 @@ function putBack(worker: Worker, renderedLength: number) {
   }
 }
 
-// Gives the next long text to a worker as it arrives: the worker that holds
-// the text before it, if nobody took that one, or else a free one.
-function receiveText(): ArrivingTextSink | undefined {
-  const worker = receiving?.worker ?? takeWorker();
-  if (!worker) return undefined;
-  const id = (lastArrival += 1);
-  const current: NonNullable<typeof receiving> = { worker, id };
-  receiving = current;
-  const send = (message: TextArrival, transfer: Transferable[] = []) => {
-    if (receiving !== current) return false;
-    try {
-      worker.postMessage(message, transfer);
-      return true;
-    } catch {
-      // The text still reaches the worker whole when its job starts.
-      receiving = undefined;
-      putBack(worker, 0);
-      return false;
-    }
-  };
-  send({ arriving: id, start: true });
-  return {
-    chunk(bytes) {
-      if (receiving !== current) return;
-      // Only a buffer that holds nothing else can be handed over.
-      const own =
-        bytes.byteOffset === 0 && bytes.byteLength === bytes.buffer.byteLength
-          ? bytes
-          : bytes.slice();
-      send({ arriving: id, chunk: own }, [own.buffer]);
-    },
-    end(text) {
-      if (send({ arriving: id, end: true })) current.text = text;
-    },
-    failed() {
-      if (!send({ arriving: id, drop: true })) return;
-      receiving = undefined;
-      putBack(worker, 0);
-    },
-  };
-}
-
-receiveArrivingTexts(receiveText);
-
-// The worker that was given `text` as it arrived, if no job has taken it yet.
-function takeReceiver(text: string): { worker: Worker; id: number } | undefined {
-  const found = receiving;
-  if (found?.text === undefined || found.text.length !== text.length || found.text !== text) {
-    return undefined;
-  }
-  receiving = undefined;
-  return found;
-}
-
 interface Helper {
   port: MessagePort;
   stop(): void;
@@ -192,15 +132,15 @@ function startHelper(job: number, renderer: Worker): Helper | undefined {
 
 /** Renders `text` piece by piece, off the page's thread when it can. */
 export function startRenderJob(text: string, handlers: RenderJobHandlers): RenderJob {
-  const receiver = takeReceiver(text);
-  const worker = receiver?.worker ?? takeWorker();
+  const worker = takeWorker();
   if (!worker) return startOnPageThread(text, handlers);
 
   const job = (lastJob += 1);
   let settled = false;
   let heardBack = false;
   let fallback: RenderJob | undefined;
-  const source: RenderRequest["source"] = receiver ? { arrived: receiver.id } : { text };
+  const chunks = takeTextBytes(text);
+  const source: TextSource = chunks ? { chunks } : { text };
   const helper = startHelper(job, worker);
   const finish = () => {
     settled = true;
@@ -235,7 +175,8 @@ export function startRenderJob(text: string, handlers: RenderJobHandlers): Rende
     fallback = startOnPageThread(text, handlers);
   };
   const request: RenderRequest = { job, source, helper: helper?.port };
-  worker.postMessage(request, helper ? [helper.port] : []);
+  const transfer = "chunks" in source ? buffersOf(source.chunks) : [];
+  worker.postMessage(request, helper ? [helper.port, ...transfer] : transfer);
   return {
     cancel() {
       if (fallback) fallback.cancel();

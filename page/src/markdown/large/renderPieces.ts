@@ -65,7 +65,7 @@ interface PieceDefinitions {
   footnotes: Map<string, FootnoteDefinition>;
 }
 
-export interface PieceEntry {
+interface PieceEntry {
   piece: Piece;
   candidates: LabelCandidates;
   seeds?: Seeds;
@@ -150,16 +150,11 @@ export function planPieces(input: string, sizes: PieceSizes = defaultPieceSizes)
   if (pieces.some((piece) => holdsLineLongerThan(piece.text, longestRenderedLine))) {
     throw new Error(tooLongToRender);
   }
-  return planOf(pieces.map(entryOf));
-}
+  const entries: PieceEntry[] = pieces.map((piece) => ({
+    piece,
+    candidates: findLabelCandidates(piece.text),
+  }));
 
-/** A piece with the labels it may use or define. */
-export function entryOf(piece: Piece): PieceEntry {
-  return { piece, candidates: findLabelCandidates(piece.text) };
-}
-
-/** The plan of a text cut into `entries`, in document order. */
-export function planOf(entries: PieceEntry[]): PiecePlan {
   // Which pieces might define each label, in document order.
   const possibleDefiners: Record<LabelKind, Map<string, number[]>> = {
     links: new Map(),

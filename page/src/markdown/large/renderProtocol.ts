@@ -9,22 +9,12 @@ import type { ParsedElsewhere } from "./renderPieces";
 export type TextSource = { text: string } | { chunks: Uint8Array[] };
 
 /**
- * A long text on its way from the host, passed chunk by chunk to the worker
- * that will most likely render it, so that it can plan the text meanwhile.
- * A new `arriving` number starts a new text and drops the one before.
- */
-export type TextArrival = { arriving: number } & (
-  { start: true } | { chunk: Uint8Array } | { end: true } | { drop: true }
-);
-
-/**
  * Asks the render worker to render one text; `job` tags every reply. A
  * helper worker, when there is one, sends the pieces it parses to `helper`.
  */
 export interface RenderRequest {
   job: number;
-  /** The text, or the number of the {@link TextArrival} that brought it to this worker. */
-  source: TextSource | { arrived: number };
+  source: TextSource;
   helper?: MessagePort;
 }
 

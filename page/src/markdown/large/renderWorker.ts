@@ -6,13 +6,11 @@ import {
   type HelpRequest,
   type RenderReply,
   type RenderRequest,
-  type TextArrival,
   type TextForHelper,
   type TextSource,
   type WarmUp,
 } from "./renderProtocol";
-import { buffersOf, decodeChunks, hostTextDecoder } from "../../host/textBytes";
-import { ArrivingPlan } from "./arrivingPlan";
+import { buffersOf, decodeChunks } from "../../host/textBytes";
 import { HelperPieces } from "./helperPieces";
 import {
   helperShare,
@@ -20,7 +18,6 @@ import {
   planPieces,
   renderPieces,
   renderPlannedPieces,
-  type PiecePlan,
 } from "./renderPieces";
 import { warmUpText } from "./warmUpText";
 
@@ -34,10 +31,7 @@ import { warmUpText } from "./warmUpText";
 
 interface WorkerScope {
   onmessage:
-    | ((
-        event: MessageEvent<RenderRequest | HelpRequest | HelperLost | WarmUp | TextArrival>,
-      ) => void)
-    | null;
+    ((event: MessageEvent<RenderRequest | HelpRequest | HelperLost | WarmUp>) => void) | null;
   postMessage(message: RenderReply): void;
 }
 
@@ -49,58 +43,6 @@ function textOf(source: TextSource): string {
   return "text" in source ? source.text : decodeChunks(source.chunks);
 }
 
-// The text arriving from the host, planned as it comes.
-let arriving:
-  | {
-      id: number;
-      decoder: TextDecoder;
-      planner: ArrivingPlan;
-      chunks: Uint8Array[];
-      plan?: PiecePlan;
-      failure?: unknown;
-    }
-  | undefined;
-
-function receive(message: TextArrival) {
-  if ("start" in message) {
-    arriving = {
-      id: message.arriving,
-      decoder: hostTextDecoder(),
-      planner: new ArrivingPlan(),
-      chunks: [],
-    };
-    return;
-  }
-  if (arriving?.id !== message.arriving) return;
-  if ("drop" in message) {
-    arriving = undefined;
-    return;
-  }
-  if (arriving.failure !== undefined) return;
-  try {
-    if ("chunk" in message) {
-      arriving.chunks.push(message.chunk);
-      arriving.planner.add(arriving.decoder.decode(message.chunk, { stream: true }));
-    } else {
-      arriving.planner.add(arriving.decoder.decode());
-      arriving.plan = arriving.planner.finish();
-    }
-  } catch (error) {
-    // Kept for the render request, which reports it as its own failure.
-    arriving.failure = error;
-  }
-}
-
-// The plan and the bytes of text number `id`, which has arrived in full.
-function takeArrived(id: number): { plan: PiecePlan; source: TextSource } {
-  const text = arriving;
-  arriving = undefined;
-  if (text?.id !== id) throw new Error("the document's text did not reach its renderer");
-  if (text.failure !== undefined) throw text.failure;
-  if (!text.plan) throw new Error("the document's text reached its renderer only in part");
-  return { plan: text.plan, source: { chunks: text.chunks } };
-}
-
 function textFromRenderer(port: MessagePort): Promise<TextSource> {
   return new Promise((resolve) => {
     port.onmessage = ({ data }: MessageEvent<TextForHelper>) => {
@@ -110,15 +52,12 @@ function textFromRenderer(port: MessagePort): Promise<TextSource> {
   });
 }
 
-async function render({ job, source: given, helper: port }: RenderRequest) {
+async function render({ job, source, helper: port }: RenderRequest) {
   // The helper gets the text once the first piece is out: until then the
   // other core is the page's, and the first piece does not wait for the helper.
   let helperWaits = port !== undefined;
   try {
-    const { plan, source } =
-      "arrived" in given
-        ? takeArrived(given.arrived)
-        : { plan: planPieces(textOf(given)), source: given };
+    const plan = planPieces(textOf(source));
     const helper = new HelperPieces(port, helperShare(plan));
     current = { job, helper };
     const parts = renderPlannedPieces(plan, helper.take);
@@ -174,8 +113,7 @@ function warmUp() {
 }
 
 scope.onmessage = ({ data }) => {
-  if ("arriving" in data) receive(data);
-  else if ("warmUp" in data) warmUp();
+  if ("warmUp" in data) warmUp();
   else if ("port" in data) void help(data);
   else if ("helperLost" in data) {
     if (current?.job === data.job) current.helper.lost();

@@ -89,67 +89,42 @@ function leadingCharacter(line: string): string {
   return line.charAt(at);
 }
 
-/**
- * Decides where a cut is safe, fed every line of a text in order (without its
- * line end). A text's lines can come in as the text arrives: a line's answer
- * depends only on the lines before it.
- */
-export class CutFinder {
-  private fence: Fence | undefined;
-  private html: HtmlBlockKind | undefined;
-  private openedIndented = false;
-  private previousBlank = false;
-  private stopped = false;
-
-  /** Whether a cut before `line` is safe. */
-  cutBefore(line: string): boolean {
-    if (this.stopped) return false;
-    const isBlank = blank.test(line);
-    const endsListItems =
-      this.previousBlank && !isBlank && !/^[ \t]/.test(line) && !listMarker.test(line);
-    let cut = false;
-    if (this.fence || this.html) {
-      if (this.openedIndented && endsListItems) {
-        this.stopped = true;
-        return false;
-      }
-      if (this.fence && closesFence(line, this.fence)) this.fence = undefined;
-      else if (this.html && this.html.end.test(line)) this.html = undefined;
-    } else {
-      cut = endsListItems;
-      const leading = leadingCharacter(line);
-      this.fence = leading === "`" || leading === "~" ? openingFence(line) : undefined;
-      this.html = !this.fence && leading === "<" ? startsHtmlBlockWithEndMarker(line) : undefined;
-      // The end marker may sit on the opening line itself.
-      if (this.html && this.html.end.test(line.replace(this.html.start, ""))) {
-        this.html = undefined;
-      }
-      this.openedIndented = line.startsWith(" ");
-    }
-    this.previousBlank = isBlank;
-    return cut;
-  }
-
-  /** Whether no later line can be a safe cut. */
-  get exhausted(): boolean {
-    return this.stopped;
-  }
-}
-
 /** Offsets (and line numbers) of every line start where a cut is safe. */
 export function findCutPoints(text: string): { offset: number; line: number }[] {
   const cuts: { offset: number; line: number }[] = [];
-  const finder = new CutFinder();
+  let fence: Fence | undefined;
+  let html: HtmlBlockKind | undefined;
+  let openedIndented = false;
+  let previousBlank = false;
   let lineNumber = 0;
   let start = 0;
   lineEnd.lastIndex = 0;
-  while (start <= text.length && !finder.exhausted) {
+  while (start <= text.length) {
     const found = lineEnd.exec(text);
     const end = found ? found.index : text.length;
+    const next = found ? found.index + found[0].length : text.length + 1;
+    const line = text.slice(start, end);
     lineNumber += 1;
-    if (finder.cutBefore(text.slice(start, end))) cuts.push({ offset: start, line: lineNumber });
+
+    const isBlank = blank.test(line);
+    const endsListItems =
+      previousBlank && !isBlank && !/^[ \t]/.test(line) && !listMarker.test(line);
+    if (fence || html) {
+      if (openedIndented && endsListItems) return cuts;
+      if (fence && closesFence(line, fence)) fence = undefined;
+      else if (html && html.end.test(line)) html = undefined;
+    } else {
+      if (endsListItems) cuts.push({ offset: start, line: lineNumber });
+      const leading = leadingCharacter(line);
+      fence = leading === "`" || leading === "~" ? openingFence(line) : undefined;
+      html = !fence && leading === "<" ? startsHtmlBlockWithEndMarker(line) : undefined;
+      // The end marker may sit on the opening line itself.
+      if (html && html.end.test(line.replace(html.start, ""))) html = undefined;
+      openedIndented = line.startsWith(" ");
+    }
+    previousBlank = isBlank;
     if (!found) break;
-    start = found.index + found[0].length;
+    start = next;
   }
   return cuts;
 }
@@ -169,12 +144,7 @@ export function splitIntoGrowingPieces(
   firstSize: number,
   largestSize: number,
 ): Piece[] {
-  return splitWithSizes(text, (index) => growingPieceSize(index, firstSize, largestSize));
-}
-
-/** The least size of piece number `index` (0-based) when pieces grow. */
-export function growingPieceSize(index: number, firstSize: number, largestSize: number): number {
-  return Math.min(largestSize, firstSize * 2 ** index);
+  return splitWithSizes(text, (index) => Math.min(largestSize, firstSize * 2 ** index));
 }
 
 function splitWithSizes(text: string, sizeOfPiece: (index: number) => number): Piece[] {
