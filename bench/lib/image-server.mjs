@@ -5,6 +5,7 @@
 // here, each image loads and is shown as it would be on a connected machine.
 
 import http from "node:http";
+// zlib's crc32 came with Node.js 20.15.
 import { crc32, deflateSync } from "node:zlib";
 
 function pngChunk(type, data) {
