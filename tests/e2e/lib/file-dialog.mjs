@@ -36,24 +36,29 @@ export function waitForWindow(title, { env = process.env, timeout = 15_000 } = {
 
 // Waits for a dialog matching `title`, types `target` into its location
 // entry and confirms it. Answers once the dialog has gone.
-//
-// X keyboard input has no acknowledgement: on a loaded machine the chooser
-// may still be building its widgets and drop some keys. So when the dialog
-// stays open after a try, the whole sequence is typed again; the target is
-// an absolute path, so a half-finished earlier try changes nothing.
 export async function chooseInDialog(
   target,
   { title = FILE_DIALOG_TITLE, env = process.env, timeout = 15_000 } = {},
 ) {
   const window = await waitForWindow(title, { env, timeout });
+  await untilDialogCloses(window, { title, env, timeout, what: `choosing ${target}` }, (attempt) =>
+    typeLocation(window, target, env, attempt),
+  );
+}
+
+// X keyboard input has no acknowledgement: on a loaded machine the chooser
+// may still be building its widgets and drop some keys. So when the dialog
+// stays open after a try, `act` runs again; what it types must not depend on
+// how far an earlier try got.
+async function untilDialogCloses(window, { title, env, timeout, what }, act) {
   const tries = 3;
   for (let attempt = 1; ; attempt++) {
     // Keys meant for a dialog that has just gone would reach the reader.
     if (attempt > 1 && !(await findWindows(title, env)).includes(window)) return;
-    await typeLocation(window, target, env, attempt);
+    await act(attempt);
     const last = attempt === tries;
     try {
-      await waitForDialogToClose(title, env, last ? timeout : 5_000, target);
+      await waitForDialogToClose(title, env, last ? timeout : 5_000, what);
       return;
     } catch (error) {
       if (last) throw new Error(`${error.message} (${tries} tries)`);
@@ -83,11 +88,11 @@ async function typeLocation(window, target, env, attempt) {
   await xdotool(["key", "--clearmodifiers", "Return"], env);
 }
 
-async function waitForDialogToClose(title, env, timeout, target) {
+async function waitForDialogToClose(title, env, timeout, what) {
   await waitFor(async () => (await findWindows(title, env)).length === 0, {
     timeout,
     interval: 200,
-    message: `the dialog ${title} to close after choosing ${target}`,
+    message: `the dialog ${title} to close after ${what}`,
   });
 }
 
@@ -98,8 +103,13 @@ export async function cancelDialog({
   timeout = 15_000,
 } = {}) {
   const window = await waitForWindow(title, { env, timeout });
-  await xdotool(["windowfocus", "--sync", window], env);
-  await sleep(300);
-  await xdotool(["key", "--clearmodifiers", "Escape"], env);
-  await waitForDialogToClose(title, env, timeout, "nothing");
+  await untilDialogCloses(
+    window,
+    { title, env, timeout, what: "pressing Escape" },
+    async (attempt) => {
+      await xdotool(["windowfocus", "--sync", window], env);
+      await sleep(300 * attempt);
+      await xdotool(["key", "--clearmodifiers", "Escape"], env);
+    },
+  );
 }
