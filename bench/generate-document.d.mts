@@ -4,5 +4,6 @@ export interface GenerateOptions {
   seed?: number;
 }
 
+export const IMAGE_ORIGIN: string;
 export function generateDocument(options: GenerateOptions): string;
 export function parseSize(text: string): number;

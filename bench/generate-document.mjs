@@ -13,6 +13,10 @@
 import { pathToFileURL } from "node:url";
 
 // Small, fast and good enough for test data; Math.random cannot be seeded.
+// Where the documents' images are, on a host that never answers
+// (bench/lib/image-server.mjs can stand in for it).
+export const IMAGE_ORIGIN = "https://img.example.com";
+
 export function mulberry32(seed) {
   let state = seed >>> 0;
   return () => {
@@ -179,7 +183,7 @@ class Writer {
     if (roll < 0.895) return `contact${this.int(1, 9)}@example.com`;
     if (roll < 0.91) return `~~${this.words(1, 2)}~~`;
     if (roll < 0.93)
-      return `![${this.words(1, 2)}](https://img.example.com/${this.int(1, 500)}.png "${this.words(1, 2)}")`;
+      return `![${this.words(1, 2)}](${IMAGE_ORIGIN}/${this.int(1, 500)}.png "${this.words(1, 2)}")`;
     if (roll < 0.97) return this.footnoteReference();
     return `${this.words(1, 2)} &amp; ${this.words(1, 1)}`;
   }

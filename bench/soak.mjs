@@ -41,8 +41,6 @@ const SETTLE_MS = 10_000;
 const MAX_TABS = 5;
 const SIZES = [1_000, 3_000, 8_000, 20_000, 40_000];
 const QUERIES = ["the", "render", "café", "table", "zzznothing"];
-// Where the generated documents take their images from.
-const REMOTE_IMAGES = "https://img.example.com/";
 
 // Seeded, so two runs take the same road.
 const random = mulberry32;
@@ -191,8 +189,8 @@ async function soak() {
   const folder = path.join(home.docs, "soak");
   mkdirSync(folder);
   for (let i = 0; i < DOCUMENTS; i += 1) {
-    let text = generateDocument({ size: pick(SIZES), seed: i + 1 });
-    if (images) text = text.replaceAll(REMOTE_IMAGES, `${images.origin}/`);
+    const generated = generateDocument({ size: pick(SIZES), seed: i + 1 });
+    const text = images ? images.withLocalImages(generated) : generated;
     writeFileSync(path.join(folder, `doc-${String(i).padStart(3, "0")}.md`), text);
   }
 

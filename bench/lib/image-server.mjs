@@ -7,6 +7,7 @@
 import http from "node:http";
 // zlib's crc32 came with Node.js 20.15.
 import { crc32, deflateSync } from "node:zlib";
+import { IMAGE_ORIGIN } from "../generate-document.mjs";
 
 function pngChunk(type, data) {
   const body = Buffer.concat([Buffer.from(type, "latin1"), data]);
@@ -40,7 +41,8 @@ export function gradientPng(width, height) {
 }
 
 // Serves the same picture for every path on 127.0.0.1 and counts requests.
-// Answers { origin, served(), close() }.
+// Answers { origin, served(), close(), withLocalImages(text) }, the last
+// pointing a generated document's images at this server.
 export async function startImageServer({ width = 160, height = 90 } = {}) {
   const picture = gradientPng(width, height);
   let served = 0;
@@ -53,9 +55,11 @@ export async function startImageServer({ width = 160, height = 90 } = {}) {
     server.once("error", reject);
     server.listen(0, "127.0.0.1", resolve);
   });
+  const origin = `http://127.0.0.1:${server.address().port}`;
   return {
-    origin: `http://127.0.0.1:${server.address().port}`,
+    origin,
     served: () => served,
+    withLocalImages: (text) => text.replaceAll(`${IMAGE_ORIGIN}/`, `${origin}/`),
     close: () => new Promise((resolve) => server.close(resolve)),
   };
 }
