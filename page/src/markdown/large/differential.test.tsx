@@ -151,6 +151,13 @@ describe("the large-document path shows what the whole-text renderer shows", () 
     ],
     ["a piece holding only definitions", "x\n\n[a]: /a\n\n[b]: /b\n\n[a] [b]\n"],
     [
+      "runs of one-line definitions and what may follow them",
+      "[a] [b] [c] [d] [e]\n\n[a]: /a\n[b]: /b 'B'\n[c]: /c\n| x |\n| - |\n\n" +
+        "[d]: /d\n[e]: /e\n===\n\n[a]: /no\n[e]: /no\nHeading\n---\n\n" +
+        "[f]: /f\n[g]: /g\n\"G\"\n[f] [g]\n\n[h]: /h\n[i]: /i 'I\n[h]: /no'\n[h] [i]\n\n" +
+        "[j]\n[j]: /no\n",
+    ],
+    [
       "definitions inside containers, and a label with a colon in running text",
       "[a] [b] [c] [t]\n\n[^n]: [a]: /in-a-footnote\n\n- [b]: /in-a-list\n\n> 1. [c]: /in-a-quote\n\n`x: list[t]: int` and list[t]: int\n\n[^n]\n",
     ],

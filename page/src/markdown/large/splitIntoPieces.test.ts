@@ -23,6 +23,14 @@ describe("findCutPoints", () => {
     ["block quotes separated by a blank line", "> a\n\n> b", [3]],
     ["definitions and footnotes", "[a]: /u\n\n[^1]: note\n\n    more\n\nx", [3, 7]],
     ["CR LF line ends", "a\r\n\r\nb\r\rc", [3, 5]],
+    ["a run of one-line definitions", "[a]: /a\n[b]: /b 'B'\n[c]: /c \"C\"\n\nx", [2, 3, 5]],
+    ["a definition run starting after a blank line", "p\n\n[a]: /a\n[b]: /b\nx\n[c]: /c", [3, 4]],
+    ["a title on the next line ends the run", "[a]: /a\n'A'\n[b]: /b", []],
+    ["an unclosed title ends the run", "[a]: /a 'A\n[b]: /b'", []],
+    ["escapes and angle brackets end the run", "[a\\]]: /a\n[b]: /b\n\n[c]: </c>\n[d]: /d", [4]],
+    ["footnote definitions are no link definitions", "[^a]: x\n[b]: /b\n[c]: /c", []],
+    ["definitions after a paragraph line belong to it", "p\n[a]: /a\n[b]: /b", []],
+    ["a lazy line of a list item is no run", "- x\n[a]: /a\n[b]: /b", []],
   ])("%s", (_name, text, expected) => {
     expect(cutLines(text)).toEqual(expected);
   });

@@ -10,6 +10,12 @@
 // - is not a list item marker (which could continue the list above it), and
 // - lies outside a fenced code block and outside an HTML block that only ends
 //   at its closing marker (comments, `<pre>`, `<script>` and the like).
+// Inside a top-level run of link reference definitions, one to a line, a cut
+// is also made before each definition: a run of definitions parses the same
+// wherever it is split, and documents often end with thousands of them in one
+// block. Only a plain form is recognised (no escapes, angle brackets or
+// parentheses, the title closed on the same line), so a line that could go on
+// as a title or as part of a paragraph never ends such a run.
 // Fences and HTML blocks inside a container end with the container, which the
 // first two rules already close, so only top-level ones are tracked. An
 // indented opener may sit in a list item instead, and the scanner cannot tell
@@ -33,6 +39,8 @@ const lineEnd = /\r\n|\r|\n/g;
 const fenceOpening = /^ {0,3}(`{3,}|~{3,})(.*)$/;
 const listMarker = /^(?:[-+*]|\d{1,9}[.)])(?:[ \t]|$)/;
 const blank = /^[ \t]*$/;
+const oneLineDefinition =
+  /^\[(?=[^\]]*[^\s\]])(?!\^)[^[\]\\]{1,999}\]:[ \t]*[^\s<>()\\\p{Cc}]+(?:[ \t]+(?:"[^"\\]*"|'[^'\\]*'))?[ \t]*$/u;
 
 interface HtmlBlockKind {
   start: RegExp;
@@ -96,6 +104,9 @@ export function findCutPoints(text: string): { offset: number; line: number }[] 
   let html: HtmlBlockKind | undefined;
   let openedIndented = false;
   let previousBlank = false;
+  // Whether every line of the current top-level block so far is a one-line
+  // definition.
+  let inDefinitionRun = false;
   let lineNumber = 0;
   let start = 0;
   lineEnd.lastIndex = 0;
@@ -114,7 +125,12 @@ export function findCutPoints(text: string): { offset: number; line: number }[] 
       if (fence && closesFence(line, fence)) fence = undefined;
       else if (html && html.end.test(line)) html = undefined;
     } else {
-      if (endsListItems) cuts.push({ offset: start, line: lineNumber });
+      const startsBlock = endsListItems || lineNumber === 1;
+      const isDefinition = line.charAt(0) === "[" && oneLineDefinition.test(line);
+      if (endsListItems || (inDefinitionRun && !isBlank && isDefinition)) {
+        cuts.push({ offset: start, line: lineNumber });
+      }
+      inDefinitionRun = isDefinition && (startsBlock || inDefinitionRun);
       const leading = leadingCharacter(line);
       fence = leading === "`" || leading === "~" ? openingFence(line) : undefined;
       html = !fence && leading === "<" ? startsHtmlBlockWithEndMarker(line) : undefined;
