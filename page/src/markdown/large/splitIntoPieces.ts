@@ -125,12 +125,14 @@ export function findCutPoints(text: string): { offset: number; line: number }[] 
       if (fence && closesFence(line, fence)) fence = undefined;
       else if (html && html.end.test(line)) html = undefined;
     } else {
-      const startsBlock = endsListItems || lineNumber === 1;
-      const isDefinition = line.charAt(0) === "[" && oneLineDefinition.test(line);
-      if (endsListItems || (inDefinitionRun && !isBlank && isDefinition)) {
+      const mayContinueRun: boolean = inDefinitionRun && !isBlank;
+      inDefinitionRun =
+        (endsListItems || lineNumber === 1 || mayContinueRun) &&
+        line.charAt(0) === "[" &&
+        oneLineDefinition.test(line);
+      if (endsListItems || (mayContinueRun && inDefinitionRun)) {
         cuts.push({ offset: start, line: lineNumber });
       }
-      inDefinitionRun = isDefinition && (startsBlock || inDefinitionRun);
       const leading = leadingCharacter(line);
       fence = leading === "`" || leading === "~" ? openingFence(line) : undefined;
       html = !fence && leading === "<" ? startsHtmlBlockWithEndMarker(line) : undefined;
