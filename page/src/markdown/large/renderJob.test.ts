@@ -217,6 +217,26 @@ describe("a render job in a worker", () => {
     expect(secondHelper.terminated).toBe(true);
   });
 
+  it("renders a very long text without a helper", () => {
+    vi.stubGlobal("navigator", { hardwareConcurrency: 2 });
+    FakeWorker.made = [];
+    setRenderWorkerFactory(() => new FakeWorker() as unknown as Worker, { helpers: true });
+    const jobRequest = (worker: FakeWorker) => worker.requests.find((request) => "job" in request)!;
+    const longest = 8 * 1024 * 1024;
+
+    startRenderJob("x".repeat(longest), recorder().handlers);
+    const [renderer] = FakeWorker.made;
+    expect(FakeWorker.made).toHaveLength(2);
+    expect(jobRequest(renderer).helper).toBeDefined();
+    renderer.reply({ job: jobRequest(renderer).job, kind: "done" });
+
+    // A fresh render worker replaced the one that rendered so much text.
+    const workersBefore = FakeWorker.made.length;
+    startRenderJob("x".repeat(longest + 1), recorder().handlers);
+    expect(FakeWorker.made).toHaveLength(workersBefore);
+    expect(jobRequest(FakeWorker.made.at(-1)!).helper).toBeUndefined();
+  });
+
   it("makes both workers ready and warm ahead of the first job, which then uses them", () => {
     vi.stubGlobal("navigator", { hardwareConcurrency: 2 });
     FakeWorker.made = [];

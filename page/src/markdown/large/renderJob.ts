@@ -106,6 +106,11 @@ function putBack(worker: Worker, renderedLength: number) {
   }
 }
 
+// Past this many characters a helper costs more than it brings: its heap
+// adds a few hundred megabytes at the peak, and on two cores it takes the
+// time the page needs to paint, while the whole render ends no sooner.
+const helpedUpTo = 8 * 1024 * 1024;
+
 interface Helper {
   port: MessagePort;
   stop(): void;
@@ -141,7 +146,7 @@ export function startRenderJob(text: string, handlers: RenderJobHandlers): Rende
   let fallback: RenderJob | undefined;
   const chunks = takeTextBytes(text);
   const source: TextSource = chunks ? { chunks } : { text };
-  const helper = startHelper(job, worker);
+  const helper = text.length <= helpedUpTo ? startHelper(job, worker) : undefined;
   const finish = () => {
     settled = true;
     worker.onmessage = null;
