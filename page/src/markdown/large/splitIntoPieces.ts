@@ -14,8 +14,8 @@
 // is also made before each definition: a run of definitions parses the same
 // wherever it is split, and documents often end with thousands of them in one
 // block. Only a plain form is recognised (no escapes, angle brackets or
-// parentheses, the title closed on the same line), so a line that could go on
-// as a title or as part of a paragraph never ends such a run.
+// parentheses, the title closed on the same line), so that each definition of
+// a run is complete on its line; any other line ends the run.
 // Fences and HTML blocks inside a container end with the container, which the
 // first two rules already close, so only top-level ones are tracked. An
 // indented opener may sit in a list item instead, and the scanner cannot tell
