@@ -12,11 +12,11 @@
 
 import { pathToFileURL } from "node:url";
 
-// Small, fast and good enough for test data; Math.random cannot be seeded.
 // Where the documents' images are, on a host that never answers
 // (bench/lib/image-server.mjs can stand in for it).
 export const IMAGE_ORIGIN = "https://img.example.com";
 
+// Small, fast and good enough for test data; Math.random cannot be seeded.
 export function mulberry32(seed) {
   let state = seed >>> 0;
   return () => {
