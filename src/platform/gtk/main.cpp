@@ -55,7 +55,7 @@ gboolean quit_loop(gpointer loop) {
 
 void quit_loop_on_destroy(GtkWidget*, gpointer loop) { g_main_loop_quit(static_cast<GMainLoop*>(loop)); }
 
-int run_shell(bool automation) {
+int run_shell(bool automation, quillview::WebPainting painting) {
   quillview::GtkHostServices services;
 
   WebKitWebContext* context = quillview::create_web_context();
@@ -66,6 +66,7 @@ int run_shell(bool automation) {
   quillview::connect_command_bridge(content, services);
 
   const quillview::MainWindow main_window = quillview::create_main_window(context, content, automation);
+  quillview::apply_web_painting(main_window.web_view, painting);
   services.set_dialog_parent(main_window.window);
 
   GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
@@ -85,13 +86,13 @@ int main(int argc, char** argv) {
   // Its outcome does not matter: the page copes with a missing welcome file.
   quillview::ensure_welcome_file(quillview::welcome_directory(quillview::os::executable_directory()));
 
-  quillview::choose_web_painting();
+  const quillview::WebPainting painting = quillview::choose_web_painting();
   g_set_prgname(kProgramName);
   g_set_application_name("quillview");
   // No arguments go to GTK: the program keeps no command-line options.
   if (!gtk_init_check(nullptr, nullptr)) return report_shell_failure(display_failure());
   try {
-    return run_shell(started_for_automation(argc, argv));
+    return run_shell(started_for_automation(argc, argv), painting);
   } catch (const std::exception& error) {
     return report_shell_failure(error.what());
   }

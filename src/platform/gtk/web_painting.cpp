@@ -32,10 +32,17 @@ bool gpu_reachable() {
 
 }  // namespace
 
-void choose_web_painting() {
-  if (std::getenv(kCpuPaintingVariable) != nullptr || gpu_reachable()) return;
+WebPainting choose_web_painting() {
+  if (std::getenv(kCpuPaintingVariable) != nullptr || gpu_reachable()) return WebPainting::engine_choice;
   // The web processes inherit the environment when the web view starts them.
   setenv(kCpuPaintingVariable, "1", 0);
+  return WebPainting::processor_only;
+}
+
+void apply_web_painting(WebKitWebView* web_view, WebPainting painting) {
+  if (painting != WebPainting::processor_only) return;
+  webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(web_view),
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 }
 
 }  // namespace quillview

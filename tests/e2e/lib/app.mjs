@@ -51,6 +51,15 @@ export async function startApp({ home, args = ["--automation"], timeout = 30_000
   }
 }
 
+const NUDGE_PAINT = `
+  setTimeout(() => {
+    const dot = document.createElement("div");
+    dot.style.cssText = "position:fixed;left:0;top:0;width:1px;height:1px;opacity:0.01;pointer-events:none";
+    document.body.append(dot);
+    setTimeout(() => dot.remove(), 100);
+  }, 100);
+`;
+
 export class App {
   constructor({ home, driver, session, record }) {
     this.home = home;
@@ -164,6 +173,10 @@ export class App {
   }
 
   async screenshot(file) {
+    // Without compositing, the engine answers a screenshot only after the
+    // view next paints; a still page never would, so a faint dot is shown
+    // for a few frames just after the request.
+    await this.execute(NUDGE_PAINT);
     const png = await this.session.screenshot();
     if (file) writeFileSync(file, png);
     return png;
