@@ -86,8 +86,8 @@ async function endProcessTree(pid, home) {
 }
 
 // Two renderings of the same page differ in a few thousand pixels by a few
-// levels of a colour channel (the software compositor blends with slight
-// differences); a partly drawn or different page differs by far more.
+// levels of a colour channel (painting blends with slight differences); a
+// partly drawn or different page differs by far more.
 function sameScreen(frame, reference) {
   for (let offset = 0; offset < frame.length; offset += 1) {
     if (Math.abs(frame[offset] - reference[offset]) > CHANNEL_TOLERANCE) return false;
@@ -228,8 +228,8 @@ try {
     binary: options.binary,
     screen: framebuffer.screen,
     display: framebuffer.display,
-    // Without a GPU the web view composites with software GL, which on a
-    // busy machine can hold back the first frame for seconds.
+    // The program composites only when it finds a GPU; this turns
+    // compositing off there too.
     extraEnv: options.compositing ? {} : { WEBKIT_DISABLE_COMPOSITING_MODE: "1" },
   };
   // Also warms the file cache, so the measured runs start alike.
@@ -259,7 +259,8 @@ try {
     .join(" ");
   console.log(
     `QuillView start-up, median of ${options.runs} runs, each with a fresh home; ` +
-      `compositing ${options.compositing ? "on" : "off"}; ${os.cpus().length} cores, load average ${load}\n`,
+      `${options.compositing ? "compositing as the program chooses" : "compositing off"}; ` +
+      `${os.cpus().length} cores, load average ${load}\n`,
   );
   console.log(
     formatTable(
