@@ -20,7 +20,8 @@ WebPainting choose_web_painting();
 
 // Applies the choice to the view before it loads anything. Without a GPU the
 // engine would still put its layers together through the software OpenGL
-// driver, whose threads took about a core while a long document came in.
+// driver, whose threads took up to half a core while a long document came in
+// or was scrolled through, and whose buffers added to every process's memory.
 void apply_web_painting(WebKitWebView* web_view, WebPainting painting);
 
 }  // namespace quillview
