@@ -51,13 +51,22 @@ export async function startApp({ home, args = ["--automation"], timeout = 30_000
   }
 }
 
-const NUDGE_PAINT = `
-  setTimeout(() => {
-    const dot = document.createElement("div");
-    dot.style.cssText = "position:fixed;left:0;top:0;width:1px;height:1px;opacity:0.01;pointer-events:none";
-    document.body.append(dot);
-    setTimeout(() => dot.remove(), 100);
+// Shows and hides a faint dot every 100 ms, for at most 10 s or until
+// STOP_NUDGING runs, so that the view keeps painting.
+const START_NUDGING = `
+  const dot = document.createElement("div");
+  dot.style.cssText = "position:fixed;left:0;top:0;width:1px;height:1px;opacity:0.01;pointer-events:none";
+  let ticks = 0;
+  window.__screenshotNudge = setInterval(() => {
+    if (dot.isConnected) dot.remove();
+    else document.body.append(dot);
+    if (++ticks === 100) clearInterval(window.__screenshotNudge);
   }, 100);
+  window.__screenshotDot = dot;
+`;
+const STOP_NUDGING = `
+  clearInterval(window.__screenshotNudge);
+  window.__screenshotDot?.remove();
 `;
 
 export class App {
@@ -174,10 +183,14 @@ export class App {
 
   async screenshot(file) {
     // Without compositing, the engine answers a screenshot only after the
-    // view next paints; a still page never would, so a faint dot is shown
-    // for a few frames just after the request.
-    await this.execute(NUDGE_PAINT);
-    const png = await this.session.screenshot();
+    // view next paints, which a still page never does.
+    await this.execute(START_NUDGING);
+    let png;
+    try {
+      png = await this.session.screenshot();
+    } finally {
+      await this.execute(STOP_NUDGING);
+    }
     if (file) writeFileSync(file, png);
     return png;
   }
