@@ -189,7 +189,8 @@ export class App {
     try {
       png = await this.session.screenshot();
     } finally {
-      await this.execute(STOP_NUDGING);
+      // A session that failed the screenshot may fail this too; its first error is the one to see.
+      await this.execute(STOP_NUDGING).catch(() => undefined);
     }
     if (file) writeFileSync(file, png);
     return png;
