@@ -12,7 +12,6 @@ namespace quillview {
 namespace {
 
 constexpr std::string_view kInvalidUtf8 = "stream did not contain valid UTF-8";
-constexpr std::string_view kOutOfMemory = "out of memory";
 constexpr std::string_view kNotRegularFile = "not a regular file: FIFOs, sockets and devices cannot be read";
 
 }  // namespace

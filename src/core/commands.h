@@ -30,6 +30,8 @@ Outcome<T> failure(std::string_view error_text) {
 // has more units than bytes, so a byte count within this bound always fits.
 inline constexpr std::size_t kLongestPageText = 0x7fff'ffff;
 
+inline constexpr std::string_view kOutOfMemory = "out of memory";
+
 // The whole file as UTF-8 text, bytes unchanged (a byte-order mark and CR
 // characters stay). Errors: the system's message with " (os error N)",
 // "stream did not contain valid UTF-8", "out of memory". A directory answers

@@ -3,9 +3,12 @@
 #include <exception>
 #include <functional>
 #include <map>
+#include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "commands.h"
 #include "opener_policy.h"
@@ -99,22 +102,51 @@ FileDialogOptions parse_dialog_options(const Call& call) {
   return parsed;
 }
 
-void run_read_md_file(const Call& call) {
-  auto outcome = read_md_file(required_text(call, "path"));
+template <typename Value>
+void answer_outcome(Reply& reply, Outcome<Value>& outcome) {
   if (outcome.index() == 0) {
-    call.reply->resolve(std::move(std::get<0>(outcome)));
+    reply.resolve(std::move(std::get<0>(outcome)));
   } else {
-    call.reply->reject(std::get<1>(outcome));
+    reply.reject(std::get<1>(outcome));
   }
 }
 
+// The file system can be slow (a large document, a network mount): the
+// command's work runs in the background and its answer comes back on the
+// event loop, as every answer does.
+template <typename Value>
+void answer_in_background(const Call& call, std::function<Outcome<Value>()> work) {
+  // Kept if the work fails in a way that names no cause.
+  auto outcome =
+      std::make_shared<Outcome<Value>>(failure<Value>("command `" + call.name + "` failed unexpectedly"));
+  call.host.run_in_background(
+      [work = std::move(work), outcome] {
+        try {
+          *outcome = work();
+        } catch (const std::bad_alloc&) {
+          *outcome = failure<Value>(kOutOfMemory);
+        } catch (const std::exception& error) {
+          *outcome = failure<Value>(error.what());
+        } catch (...) {
+        }
+      },
+      [reply = call.reply, outcome] {
+        try {
+          answer_outcome(*reply, *outcome);
+        } catch (const std::bad_alloc&) {
+          reply->reject(std::string(kOutOfMemory));
+        }
+      });
+}
+
+void run_read_md_file(const Call& call) {
+  answer_in_background<std::string>(call,
+                                    [path = required_text(call, "path")] { return read_md_file(path); });
+}
+
 void run_get_file_list(const Call& call) {
-  const auto outcome = get_file_list(required_text(call, "path"));
-  if (outcome.index() == 0) {
-    call.reply->resolve(std::get<0>(outcome));
-  } else {
-    call.reply->reject(std::get<1>(outcome));
-  }
+  answer_in_background<std::vector<std::string>>(
+      call, [path = required_text(call, "path")] { return get_file_list(path); });
 }
 
 void run_get_sample_path(const Call& call) {

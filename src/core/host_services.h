@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -45,6 +46,11 @@ class HostServices {
   // Shows the system's choose-file or choose-folder dialog and answers the
   // chosen path as a JSON text, or JSON null when the user cancels.
   virtual void choose_path(const FileDialogOptions& options, ReplyPtr reply) = 0;
+
+  // Runs `work` on another thread, then `finish` back on the thread that
+  // called this, in the event loop. Reading a document of hundreds of
+  // megabytes takes seconds; done in place, it would freeze the window.
+  virtual void run_in_background(std::function<void()> work, std::function<void()> finish) = 0;
 
   // Hands an already admitted address to the desktop's default handler
   // without waiting for it. Resolves with null, or rejects when the desktop

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/welcome.h"
@@ -36,10 +38,24 @@ class FakeHost : public quillview::HostServices {
     reply->resolve(dialog_answer);
   }
 
+  // Kept until the test runs it, as a real host's thread would run it later.
+  void run_in_background(std::function<void()> work, std::function<void()> finish) override {
+    background.push_back({std::move(work), std::move(finish)});
+  }
+
   void open_with_system(const std::string& address, ReplyPtr reply) override {
     opened.push_back(address);
     reply->resolve(nullptr);
   }
+
+  void finish_background_work() {
+    for (auto& [work, finish] : std::exchange(background, {})) {
+      work();
+      finish();
+    }
+  }
+
+  std::vector<std::pair<std::function<void()>, std::function<void()>>> background;
 
   std::optional<std::string> directory;
   json dialog_answer = nullptr;
@@ -57,6 +73,7 @@ struct Answer {
 Answer call(FakeHost& host, std::string_view name, std::string_view args) {
   auto reply = std::make_shared<RecordingReply>();
   quillview::dispatch(host, name, args, reply);
+  host.finish_background_work();
   return {reply->resolved, reply->rejected};
 }
 
@@ -155,6 +172,31 @@ TEST(Dispatch, ReadMdFileResolvesWithTheText) {
   ASSERT_EQ(answer.resolved.size(), 1u);
   EXPECT_TRUE(answer.rejected.empty());
   EXPECT_EQ(answer.resolved[0], json("\xEF\xBB\xBF# Judul\r\n"));
+}
+
+TEST(Dispatch, FileCommandsAnswerOnceTheirBackgroundWorkIsDone) {
+  ScratchFolder folder;
+  const std::string path = folder.write("doc.md", "old");
+  FakeHost host;
+  for (const auto& [name, path_argument] :
+       {std::pair{"read_md_file", path}, {"get_file_list", folder.path()}}) {
+    SCOPED_TRACE(name);
+    auto reply = std::make_shared<RecordingReply>();
+    quillview::dispatch(host, name, json{{"path", path_argument}}.dump(), reply);
+    ASSERT_EQ(host.background.size(), 1u);
+    auto [work, finish] = std::exchange(host.background, {})[0];
+    work();
+    EXPECT_TRUE(reply->resolved.empty() && reply->rejected.empty());
+    finish();
+    EXPECT_EQ(reply->resolved.size(), 1u);
+  }
+
+  // The file is read when the work runs, not when the call came.
+  auto reply = std::make_shared<RecordingReply>();
+  quillview::dispatch(host, "read_md_file", json{{"path", path}}.dump(), reply);
+  folder.write("doc.md", "new");
+  host.finish_background_work();
+  EXPECT_EQ(reply->resolved, std::vector{json("new")});
 }
 
 TEST(Dispatch, CommandFailuresRejectWithTheirText) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -40,6 +41,11 @@ class RecordingHost : public quillview::HostServices {
   void choose_path(const FileDialogOptions&, ReplyPtr reply) override {
     ++dialog_calls;
     reply->resolve(nullptr);
+  }
+
+  void run_in_background(std::function<void()> work, std::function<void()> finish) override {
+    work();
+    finish();
   }
 
   void open_with_system(const std::string& address, ReplyPtr reply) override {

@@ -16,6 +16,7 @@ class GtkHostServices final : public HostServices {
   std::optional<std::string> executable_directory() override;
   [[noreturn]] void exit_app() override;
   void choose_path(const FileDialogOptions& options, ReplyPtr reply) override;
+  void run_in_background(std::function<void()> work, std::function<void()> finish) override;
   void open_with_system(const std::string& address, ReplyPtr reply) override;
 
  private:

@@ -81,8 +81,22 @@ ReadResult read_all(int fd, std::size_t size_hint, std::size_t max_bytes) {
 
 }  // namespace
 
+namespace {
+
+// strerror_r comes in two shapes: the GNU one answers the text, the POSIX
+// one an error number and the text in the buffer.
+[[maybe_unused]] const char* strerror_r_text(const char* text, const char*) { return text; }
+[[maybe_unused]] const char* strerror_r_text(int result, const char* buffer) {
+  return result == 0 ? buffer : "Unknown error";
+}
+
+}  // namespace
+
+// Files are read on several threads, and strerror may share one buffer
+// between them.
 std::string system_error_text(int code) {
-  std::string message = std::strerror(code);
+  char buffer[256] = {};
+  std::string message = strerror_r_text(strerror_r(code, buffer, sizeof buffer), buffer);
   while (!message.empty() && (message.back() == ' ' || message.back() == '\n' || message.back() == '\r')) {
     message.pop_back();
   }
