@@ -24,13 +24,19 @@ export function useFind(activeText: string, content: RefObject<HTMLElement>) {
   const inputRef = useRef<HTMLInputElement>(null);
   const focusTimer = useRef<ReturnType<typeof setTimeout>>();
 
-  // Lower-casing a large document is the costly part, so it is redone per document only,
-  // not per keystroke.
-  const loweredText = useMemo(() => lowerText(activeText), [activeText]);
-  const searchMatches = useMemo(
-    () => findMatches(loweredText, searchQuery),
-    [loweredText, searchQuery],
-  );
+  // Lower-casing a large document is the costly part (60 ms and a second copy of the text at
+  // 20 MB), so it waits for a search in the document and is kept for its next keystrokes only.
+  const lowered = useRef<{ text: string; lowered: string }>();
+  const searchMatches = useMemo(() => {
+    if (searchQuery === "") {
+      lowered.current = undefined;
+      return [];
+    }
+    if (lowered.current?.text !== activeText) {
+      lowered.current = { text: activeText, lowered: lowerText(activeText) };
+    }
+    return findMatches(lowered.current.lowered, searchQuery);
+  }, [activeText, searchQuery]);
   const count = searchMatches.length;
 
   const goToMatch = (index: number) => {
