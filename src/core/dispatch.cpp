@@ -135,6 +135,9 @@ void answer_in_background(const Call& call, std::function<Outcome<Value>()> work
           answer_outcome(*reply, *outcome);
         } catch (const std::bad_alloc&) {
           reply->reject(std::string(kOutOfMemory));
+        } catch (const std::exception& error) {
+          // Nothing may escape into the event loop's C frames.
+          reply->reject(error.what());
         }
       });
 }

@@ -79,10 +79,6 @@ ReadResult read_all(int fd, std::size_t size_hint, std::size_t max_bytes) {
   return content;
 }
 
-}  // namespace
-
-namespace {
-
 // strerror_r comes in two shapes: the GNU one answers the text, the POSIX
 // one an error number and the text in the buffer.
 [[maybe_unused]] const char* strerror_r_text(const char* text, const char*) { return text; }
