@@ -102,6 +102,11 @@ FileDialogOptions parse_dialog_options(const Call& call) {
   return parsed;
 }
 
+// A command's failure that names no cause of its own.
+std::string unexpected_failure(std::string_view name) {
+  return "command `" + std::string(name) + "` failed unexpectedly";
+}
+
 template <typename Value>
 void answer_outcome(Reply& reply, Outcome<Value>& outcome) {
   if (outcome.index() == 0) {
@@ -117,8 +122,7 @@ void answer_outcome(Reply& reply, Outcome<Value>& outcome) {
 template <typename Value>
 void answer_in_background(const Call& call, std::function<Outcome<Value>()> work) {
   // Kept if the work fails in a way that names no cause.
-  auto outcome =
-      std::make_shared<Outcome<Value>>(failure<Value>("command `" + call.name + "` failed unexpectedly"));
+  auto outcome = std::make_shared<Outcome<Value>>(failure<Value>(unexpected_failure(call.name)));
   call.host.run_in_background(
       [work = std::move(work), outcome] {
         try {
@@ -202,7 +206,7 @@ void dispatch(HostServices& host, std::string_view name, std::string_view args_j
   } catch (const std::exception& error) {
     reply->reject(error.what());
   } catch (...) {
-    reply->reject("command `" + std::string(name) + "` failed unexpectedly");
+    reply->reject(unexpected_failure(name));
   }
 }
 

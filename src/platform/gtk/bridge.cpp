@@ -109,8 +109,8 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* message, WebKitS
   try {
     dispatch(*static_cast<HostServices*>(services), call->command, call->args_json, answer);
   } catch (const std::bad_alloc&) {
-    // Copying a document's text into its answer can fail like reading it.
-    answer->reject("out of memory");
+    // Taking the call in can run out of memory like reading a file can.
+    answer->reject(std::string(kOutOfMemory));
   } catch (const std::exception& error) {
     // No exception may cross the toolkit's C frames; the page gets it as
     // the command's failure instead.
