@@ -15,6 +15,7 @@ import { useDocuments } from "./hooks/useDocuments";
 import { useFind } from "./hooks/useFind";
 import { useFolder } from "./hooks/useFolder";
 import { useOutsidePress } from "./hooks/useOutsidePress";
+import { useReleaseRemovedImages } from "./hooks/useReleaseRemovedImages";
 import { useStartupOpen } from "./hooks/useStartupOpen";
 import { useTheme } from "./hooks/useTheme";
 import { activeTextOf } from "./logic/tabs";
@@ -37,6 +38,7 @@ export function ReaderApp() {
   const activeText = activeTextOf(tabs, activeIndex);
   const tocEntries = useMemo(() => extractToc(activeText), [activeText]);
   const find = useFind(activeText, contentRef);
+  useReleaseRemovedImages(contentRef);
 
   const openDocumentDetached = useCallback(
     (path: string) => runDetached(openDocument(path)),
