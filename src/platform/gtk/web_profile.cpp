@@ -6,6 +6,22 @@ namespace {
 
 constexpr char kApplicationId[] = "com.corvexlab.quillview";
 
+// The web process checks its own memory every 30 s by default, and on Linux it
+// does so by reading and parsing /proc/self/smaps on the page's thread. With a
+// long document open that process holds thousands of mappings, and the read
+// takes 50 to 130 ms: a stalled frame every 30 s, whatever the thresholds.
+// Checked once an hour, the stall all but never lands while someone reads. The
+// check's clean-ups lose little: above its thresholds (1 and 1.5 GB) the
+// memory is the open document's, and a machine short of memory is still
+// noticed by the monitor in this process, which watches the whole system.
+constexpr double kMemoryCheckIntervalSeconds = 3600;
+
+WebKitMemoryPressureSettings* rare_memory_checks() {
+  WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
+  webkit_memory_pressure_settings_set_poll_interval(settings, kMemoryCheckIntervalSeconds);
+  return settings;
+}
+
 }  // namespace
 
 WebKitWebContext* create_web_context() {
@@ -15,7 +31,11 @@ WebKitWebContext* create_web_context() {
       "base-data-directory", data_directory, "base-cache-directory", cache_directory, nullptr);
   g_free(data_directory);
   g_free(cache_directory);
-  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data_manager);
+  WebKitMemoryPressureSettings* memory_checks = rare_memory_checks();
+  auto* context =
+      WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data_manager,
+                                      "memory-pressure-settings", memory_checks, nullptr));
+  webkit_memory_pressure_settings_free(memory_checks);
   g_object_unref(data_manager);
   // One page, loaded once: nothing is gained from keeping pages or
   // resources around.
