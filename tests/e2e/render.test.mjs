@@ -3,7 +3,7 @@
 // exactly once or not at all, and hostile documents that must stay inert.
 
 import assert from "node:assert/strict";
-import { copyFileSync, mkdirSync, readdirSync } from "node:fs";
+import { copyFileSync, mkdirSync, readdirSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { test } from "node:test";
@@ -459,6 +459,35 @@ async function clickEveryLink(app) {
   }
   return { clicked: links.length - unclickable.length, unclickable };
 }
+
+test("images of a closed document let go of their pictures at once", async (t) => {
+  const { makeHome, startApp } = fixture(t);
+  const home = makeHome();
+  const file = path.join(home.docs, "gambar.md");
+  writeFileSync(
+    file,
+    "# Gambar\n\n![satu](https://example.com/satu.png)\n\n> ![dua](https://example.com/dua.png)\n",
+  );
+
+  const app = await startApp({ home });
+  await app.waitForText(ACTIVE_TAB_LABEL, (label) => label === WELCOME);
+  await openDocumentThroughDialog(app, file);
+  // The page keeps hold of the elements, as a late collection would.
+  const shown = await app.execute(`
+    window.__heldImages = [...document.querySelectorAll(".markdown-body img")];
+    return window.__heldImages.map((image) => image.getAttribute("src"));`);
+  assert.deepEqual(shown, ["https://example.com/satu.png", "https://example.com/dua.png"]);
+
+  await app.click(".tab.active .tab-close");
+  await app.waitForText(ACTIVE_TAB_LABEL, (label) => label === WELCOME);
+  const held = await app.execute(
+    "return window.__heldImages.map((image) => [image.isConnected, image.hasAttribute('src')]);",
+  );
+  assert.deepEqual(held, [
+    [false, false],
+    [false, false],
+  ]);
+});
 
 test("hostile documents run nothing, navigate nowhere and open only web and mail addresses", async (t) => {
   const { makeHome, startApp } = fixture(t);
