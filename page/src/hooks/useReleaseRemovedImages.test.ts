@@ -44,6 +44,20 @@ describe("releaseRemovedImages", () => {
     expect(image("stays").getAttribute("src")).toBe("d.png");
   });
 
+  it("gives the address back to an image put back later, as the footnote section is", async () => {
+    const { root, image } = page(
+      '<section id="notes"><p><img id="note" src="n.png"></p></section>',
+    );
+    const section = root.querySelector("#notes")!;
+    remove(section);
+    await observed();
+    expect(image("note").hasAttribute("src")).toBe(false);
+
+    root.append(section);
+    await observed();
+    expect(image("note").getAttribute("src")).toBe("n.png");
+  });
+
   it("leaves an image alone that was moved, and one emptied out after the observer stopped", async () => {
     const { root, stop, image } = page(
       '<p id="from"><img id="moved" src="a.png"></p><p id="to"></p><p><img id="late" src="b.png"></p>',
