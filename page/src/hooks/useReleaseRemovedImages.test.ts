@@ -13,11 +13,11 @@ function page(html: string) {
   return { root, stop, image: (id: string) => document.getElementById(id) ?? detached.get(id)! };
 }
 
-// Removed images, kept by id so the test can look at them after removal.
+// Removed elements, kept by id so the test can look at them after removal.
 const detached = new Map<string, Element>();
 function remove(element: Element) {
-  for (const image of [element, ...element.querySelectorAll("[id]")]) {
-    if (image.id) detached.set(image.id, image);
+  for (const named of [element, ...element.querySelectorAll("[id]")]) {
+    if (named.id) detached.set(named.id, named);
   }
   element.remove();
 }
