@@ -9,7 +9,7 @@ constexpr char kApplicationId[] = "com.corvexlab.quillview";
 // The web process checks its own memory every 30 s by default, and on Linux it
 // does so by reading and parsing /proc/self/smaps on the page's thread. With a
 // long document open that process holds thousands of mappings, and the read
-// takes 50 to 130 ms: a stalled frame every 30 s, whatever the thresholds.
+// took up to 130 ms: a stalled frame every 30 s, whatever the thresholds.
 // Checked once an hour, the stall all but never lands while someone reads. The
 // check's clean-ups lose little: above its thresholds (1 and 1.5 GB) the
 // memory is the open document's, and a machine short of memory is still
