@@ -13,6 +13,7 @@
 #include "core/file_access.h"
 #include "core/held_answers.h"
 #include "platform/gtk/page_scheme.h"
+#include "platform/posix/processor_count.h"
 
 namespace quillview {
 
@@ -128,8 +129,9 @@ void connect_command_bridge(WebKitUserContentManager* manager, HostServices& ser
 }
 
 void add_host_facts_script(WebKitUserContentManager* manager) {
-  const std::string source = std::string("window.__QUILLVIEW_HOST__ = Object.freeze({ separator: ") +
-                             nlohmann::json(std::string(1, os::kPathSeparator)).dump() + " });";
+  const nlohmann::json facts = {{"separator", std::string(1, os::kPathSeparator)},
+                                {"processors", os::usable_processor_count()}};
+  const std::string source = "window.__QUILLVIEW_HOST__ = Object.freeze(" + facts.dump() + ");";
   WebKitUserScript* script =
       webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);

@@ -13,7 +13,8 @@ namespace quillview {
 void connect_command_bridge(WebKitUserContentManager* manager, HostServices& services);
 
 // Tells the page, before any of its scripts run, the facts about the host
-// it cannot learn itself (the path separator).
+// it cannot learn itself: the path separator, and how many processors the
+// program may use (the web view's own count is rounded for privacy).
 void add_host_facts_script(WebKitUserContentManager* manager);
 
 }  // namespace quillview
