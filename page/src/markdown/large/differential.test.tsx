@@ -37,12 +37,14 @@ function wholeHtml(text: string): string {
   return renderToStaticMarkup(<RenderedMarkdown text={text} />);
 }
 
-// Half of the pieces parsed as a helper worker parses them, copied as they
-// would be between threads.
-function helperPieces(text: string, sizes: PieceSizes) {
+// The helpers' shares of the pieces parsed as helper workers parse them,
+// copied as they would be between threads.
+function helperPieces(text: string, sizes: PieceSizes, helpers: number) {
   const parsed = new Map<number, ParsedElsewhere>();
-  for (const piece of parseHelperShare(planPieces(text, sizes))) {
-    parsed.set(piece.index, structuredClone(piece));
+  for (let slot = 0; slot < helpers; slot += 1) {
+    for (const piece of parseHelperShare(planPieces(text, sizes), slot, helpers)) {
+      parsed.set(piece.index, structuredClone(piece));
+    }
   }
   return (index: number) => parsed.get(index);
 }
@@ -53,12 +55,12 @@ function helperPieces(text: string, sizes: PieceSizes) {
 function piecewiseNodes(
   text: string,
   sizes = defaultPieceSizes,
-  helped = false,
+  helpers = 0,
   frameBudget = Infinity,
 ): ChildNode[] {
   const parts = [
-    ...(helped
-      ? renderPlannedPieces(planPieces(text, sizes), helperPieces(text, sizes))
+    ...(helpers > 0
+      ? renderPlannedPieces(planPieces(text, sizes), helperPieces(text, sizes, helpers))
       : renderPieces(text, sizes)),
   ].map(partToHtml);
   const pieces: ShownPiece[] = [];
@@ -119,9 +121,9 @@ function differsFromWhole(text: string, sizes?: PieceSizes): boolean {
   );
 }
 
-function expectSameAsWhole(text: string, sizes?: PieceSizes, helped = false, frameBudget?: number) {
+function expectSameAsWhole(text: string, sizes?: PieceSizes, helpers = 0, frameBudget?: number) {
   const expected = blocks(wholeHtml(text));
-  const actual = piecewiseNodes(text, sizes, helped, frameBudget);
+  const actual = piecewiseNodes(text, sizes, helpers, frameBudget);
   const first = expected.findIndex((block, index) => !block.isEqualNode(actual[index]));
   if (first >= 0) {
     expect({ block: first, html: shown(actual[first]) }).toEqual({
@@ -193,7 +195,8 @@ describe("the large-document path shows what the whole-text renderer shows", () 
     (_suite, examples) => {
       const text = examples.map((example) => example.markdown).join("\n\n");
       expectSameAsWhole(text, everyCut);
-      expectSameAsWhole(text, everyCut, true);
+      expectSameAsWhole(text, everyCut, 1);
+      expectSameAsWhole(text, everyCut, 3);
     },
     120_000,
   );
@@ -202,7 +205,8 @@ describe("the large-document path shows what the whole-text renderer shows", () 
     const text = welcomeDocument();
     expect(text).toContain("Selamat");
     expectSameAsWhole(text, everyCut);
-    expectSameAsWhole(text, everyCut, true);
+    expectSameAsWhole(text, everyCut, 1);
+    expectSameAsWhole(text, everyCut, 3);
     expectSameAsWhole(text);
   });
 
@@ -223,9 +227,10 @@ describe("the large-document path shows what the whole-text renderer shows", () 
       const text = generateDocument({ size, seed });
       expect([...renderPieces(text)].length).toBeGreaterThan(10);
       expectSameAsWhole(text);
-      expectSameAsWhole(text, undefined, true);
+      expectSameAsWhole(text, undefined, 1);
+      expectSameAsWhole(text, undefined, 3);
       // Added a little at a time, footnotes included.
-      expectSameAsWhole(text, undefined, false, 1);
+      expectSameAsWhole(text, undefined, 0, 1);
     },
     300_000,
   );

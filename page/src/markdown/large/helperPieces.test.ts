@@ -5,12 +5,17 @@ import type { HelperMessage } from "./renderProtocol";
 const ports: MessagePort[] = [];
 afterEach(() => ports.splice(0).forEach((port) => port.close()));
 
+// Two helpers: the first parses pieces 1, 3, 5 and 7, the second 2 and 6.
 function helperChannel() {
-  const channel = new MessageChannel();
-  ports.push(channel.port1, channel.port2);
-  const pieces = new HelperPieces(channel.port1, new Set([1, 3, 5, 7]));
-  const send = (message: HelperMessage) => channel.port2.postMessage(message);
-  return { pieces, send };
+  const channels = [new MessageChannel(), new MessageChannel()];
+  for (const channel of channels) ports.push(channel.port1, channel.port2);
+  const pieces = new HelperPieces(
+    channels.map((channel) => channel.port1),
+    [new Set([1, 3, 5, 7]), new Set([2, 6])],
+  );
+  const sendFrom = (slot: number) => (message: HelperMessage) =>
+    channels[slot].port2.postMessage(message);
+  return { pieces, send: sendFrom(0), sendFromSecond: sendFrom(1) };
 }
 
 const piece = (index: number): HelperMessage => ({
@@ -53,18 +58,31 @@ describe("HelperPieces", () => {
       "the helper has finished",
       (help: ReturnType<typeof helperChannel>) => help.send({ kind: "finished" }),
     ],
-    ["the helper is lost", (help: ReturnType<typeof helperChannel>) => help.pieces.lost()],
-  ])("stops waiting once %s", async (_case, end) => {
+    ["the helper is lost", (help: ReturnType<typeof helperChannel>) => help.pieces.lost(0)],
+  ])("stops waiting for a helper's pieces once %s, and only for its own", async (_case, end) => {
     const help = helperChannel();
     const waiting = help.pieces.awaitPiece(5);
     end(help);
     expect(await settledSoon(waiting)).toBe("settled");
     expect(await settledSoon(help.pieces.awaitPiece(7))).toBe("settled");
+    const theOthers = help.pieces.awaitPiece(6);
+    expect(await settledSoon(theOthers)).toBe("waiting");
+    help.sendFromSecond(piece(6));
+    expect(await settledSoon(theOthers)).toBe("settled");
+    expect(help.pieces.take(6)).toBeDefined();
+  });
+
+  it("takes each helper's pieces as they come, whichever sends first", async () => {
+    const { pieces, send, sendFromSecond } = helperChannel();
+    sendFromSecond(piece(2));
+    send(piece(1));
+    await pieces.awaitPiece(1);
+    await pieces.awaitPiece(2);
+    expect(pieces.take(1)).toBeDefined();
+    expect(pieces.take(2)).toBeDefined();
   });
 
   it("has nothing to wait for without a helper", async () => {
-    expect(await settledSoon(new HelperPieces(undefined, new Set([1])).awaitPiece(1))).toBe(
-      "settled",
-    );
+    expect(await settledSoon(new HelperPieces([], []).awaitPiece(1))).toBe("settled");
   });
 });

@@ -5,33 +5,37 @@ import type { ParsedElsewhere } from "./renderPieces";
 const HELPER_PATIENCE_MS = 5_000;
 
 /**
- * The pieces a helper worker sends over `port`, as the render worker takes
- * them: each piece once, and waiting for one only while it can still come.
+ * The pieces that helper workers send, one port each, as the render worker
+ * takes them: each piece once, and waiting for one only while its helper can
+ * still send it.
  */
 export class HelperPieces {
   private readonly ready = new Map<number, ParsedElsewhere>();
-  // Pieces the renderer has needed: parsed by now, here or by the helper.
+  // Pieces the renderer has needed: parsed by now, here or by a helper.
   private readonly needed = new Set<number>();
-  private finished: boolean;
+  // The slot of the helper that parses each piece of a share.
+  private readonly owner = new Map<number, number>();
+  private readonly finished: boolean[];
   private wake: (() => void) | undefined;
 
-  /** `share`: the pieces the helper parses. */
-  constructor(
-    port: MessagePort | undefined,
-    private readonly share: ReadonlySet<number>,
-  ) {
-    this.finished = port === undefined;
-    if (port) port.onmessage = ({ data }: MessageEvent<HelperMessage>) => this.receive(data);
+  /** `shares[slot]`: the pieces the helper on `ports[slot]` parses. */
+  constructor(ports: readonly MessagePort[], shares: readonly ReadonlySet<number>[]) {
+    this.finished = ports.map(() => false);
+    ports.forEach((port, slot) => {
+      for (const index of shares[slot] ?? []) this.owner.set(index, slot);
+      port.onmessage = ({ data }: MessageEvent<HelperMessage>) => this.receive(slot, data);
+    });
   }
 
-  private receive(message: HelperMessage) {
-    if (message.kind === "finished") this.finished = true;
+  private receive(slot: number, message: HelperMessage) {
+    if (message.kind === "finished") this.finished[slot] = true;
     else if (!this.needed.has(message.index)) this.ready.set(message.index, message);
     this.wake?.();
   }
 
-  lost() {
-    this.receive({ kind: "finished" });
+  /** The helper in `slot` is gone: its pieces are no longer waited for. */
+  lost(slot: number) {
+    if (slot in this.finished) this.receive(slot, { kind: "finished" });
   }
 
   take = (index: number): ParsedElsewhere | undefined => {
@@ -41,14 +45,19 @@ export class HelperPieces {
     return found;
   };
 
-  /** Waits until the helper's piece `index` is in, unless it will never come. */
-  async awaitPiece(index: number) {
-    while (
-      !this.finished &&
-      this.share.has(index) &&
+  private mayStillCome(index: number): boolean {
+    const slot = this.owner.get(index);
+    return (
+      slot !== undefined &&
+      !this.finished[slot] &&
       !this.needed.has(index) &&
       !this.ready.has(index)
-    ) {
+    );
+  }
+
+  /** Waits until a helper's piece `index` is in, unless it will never come. */
+  async awaitPiece(index: number) {
+    while (this.mayStillCome(index)) {
       const heard = await new Promise<boolean>((resolve) => {
         const timer = setTimeout(() => resolve(false), HELPER_PATIENCE_MS);
         this.wake = () => {
@@ -57,7 +66,7 @@ export class HelperPieces {
         };
       });
       this.wake = undefined;
-      if (!heard) this.finished = true;
+      if (!heard) this.finished[this.owner.get(index)!] = true;
     }
   }
 }

@@ -43,6 +43,16 @@ describe("planPieces", () => {
     },
   );
 
+  it("deals the pieces after the first group among several helpers alone", () => {
+    const plan = planPieces("a\n\nb\n\nc\n\nd\n\ne\n\nf\n\ng\n\nh\n\ni\n", everyCut);
+    expect(plan.parseOrder).toEqual([0, 1, 2, 3, 4, 5, 6, 7, 8]);
+    expect([0, 1, 2].map((slot) => [...helperShare(plan, slot, 3)])).toEqual([
+      [1, 4, 7],
+      [2, 5, 8],
+      [3, 6],
+    ]);
+  });
+
   it("refuses a document holding a line too long to render, and only such a document", () => {
     const line = "kata **tebal** dan `kode` ".repeat(longestRenderedLine / 20);
     expect(() => planPieces(line)).toThrow(tooLongToRender);

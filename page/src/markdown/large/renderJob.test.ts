@@ -192,11 +192,12 @@ describe("a render job in a worker", () => {
     const request = renderer.requests[0];
     const help = helper.requests[0] as unknown as HelpRequest;
     // The helper's text comes from the render worker.
-    expect(Object.keys(help)).toEqual(["port"]);
+    expect(help).toEqual({ port: help.port, slot: 0, helpers: 1 });
 
     // The helper's port and the render worker's are the two ends of one channel.
+    expect(request.helpers).toHaveLength(1);
     const arrived = new Promise(
-      (resolve) => (request.helper!.onmessage = (event) => resolve(event.data)),
+      (resolve) => (request.helpers[0].onmessage = (event) => resolve(event.data)),
     );
     help.port.postMessage({ kind: "finished" });
     expect(await arrived).toEqual({ kind: "finished" });
@@ -204,7 +205,7 @@ describe("a render job in a worker", () => {
 
     helper.fail("crashed");
     expect(helper.terminated).toBe(true);
-    expect(renderer.requests[1]).toEqual({ job: request.job, helperLost: true });
+    expect(renderer.requests[1]).toEqual({ job: request.job, helperLost: 0 });
     renderer.reply({ job: request.job, kind: "done" });
     expect(await first.outcome).toBe("done");
 
@@ -227,14 +228,14 @@ describe("a render job in a worker", () => {
     startRenderJob("x".repeat(longest), recorder().handlers);
     const [renderer] = FakeWorker.made;
     expect(FakeWorker.made).toHaveLength(2);
-    expect(jobRequest(renderer).helper).toBeDefined();
+    expect(jobRequest(renderer).helpers).toHaveLength(1);
     renderer.reply({ job: jobRequest(renderer).job, kind: "done" });
 
     // A fresh render worker replaced the one that rendered so much text.
     const workersBefore = FakeWorker.made.length;
     startRenderJob("x".repeat(longest + 1), recorder().handlers);
     expect(FakeWorker.made).toHaveLength(workersBefore);
-    expect(jobRequest(FakeWorker.made.at(-1)!).helper).toBeUndefined();
+    expect(jobRequest(FakeWorker.made.at(-1)!).helpers).toEqual([]);
   });
 
   it("makes both workers ready and warm ahead of the first job, which then uses them", () => {
@@ -252,7 +253,33 @@ describe("a render job in a worker", () => {
     expect(FakeWorker.made).toHaveLength(2);
     const [renderer, helper] = FakeWorker.made;
     expect(renderer.requests[1]).toMatchObject({ source: { text: "text" } });
-    expect(Object.keys(helper.requests[1])).toEqual(["port"]);
+    expect(helper.requests[1]).toMatchObject({ slot: 0, helpers: 1 });
+  });
+
+  it.each([
+    [1, 0],
+    [3, 2],
+    [4, 3],
+    [16, 5],
+  ])("on %i cores starts %i helpers, each with its own slot and port", (cores, helpers) => {
+    vi.stubGlobal("navigator", { hardwareConcurrency: cores });
+    FakeWorker.made = [];
+    setRenderWorkerFactory(() => new FakeWorker() as unknown as Worker, { helpers: true });
+    startRenderJob("text", recorder().handlers);
+    const [renderer, ...others] = FakeWorker.made;
+    const request = renderer.requests[0];
+    expect(others).toHaveLength(helpers);
+    expect(request.helpers).toHaveLength(helpers);
+    others.forEach((helper, slot) => {
+      expect(helper.requests[0]).toMatchObject({ slot, helpers });
+      expect(helper.transfers[0]).toEqual([(helper.requests[0] as unknown as HelpRequest).port]);
+    });
+    expect(renderer.transfers[0]).toEqual(request.helpers);
+    // Losing one helper names its slot; the others go on.
+    others.at(-1)?.fail("crashed");
+    if (helpers > 0)
+      expect(renderer.requests[1]).toEqual({ job: request.job, helperLost: helpers - 1 });
+    expect(others.slice(0, -1).every((helper) => !helper.terminated)).toBe(true);
   });
 
   it("hands the render worker the bytes the text came from, without a copy, once", async () => {
@@ -266,13 +293,13 @@ describe("a render job in a worker", () => {
 
     startRenderJob(text, recorder().handlers);
     const [renderer] = FakeWorker.made;
-    const { source, helper: port } = renderer.requests[0];
+    const { source, helpers: ports } = renderer.requests[0];
     expect(source).toEqual({ chunks });
     if (!("chunks" in source)) return;
     expect(source.chunks[0]).toBe(chunks[0]);
     expect(decodeChunks(source.chunks)).toBe(text);
     // Both chunks share one buffer, which is listed once.
-    expect(renderer.transfers[0]).toEqual([port, bytes.buffer]);
+    expect(renderer.transfers[0]).toEqual([...ports, bytes.buffer]);
 
     // The bytes went with the first job: a second one gets the text itself.
     startRenderJob(text, recorder().handlers);

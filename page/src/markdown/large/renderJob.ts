@@ -7,6 +7,7 @@ import {
   type TextSource,
   type WarmUp,
 } from "./renderProtocol";
+import { usableProcessors } from "../../host/platform";
 import { buffersOf, takeTextBytes } from "../../host/textBytes";
 import { partToHtml, type HtmlPart } from "./pieceHtml";
 import { renderPieces } from "./renderPieces";
@@ -69,11 +70,7 @@ function takeWorker(): Worker | undefined {
 }
 
 function helpersAvailable(): boolean {
-  return (
-    helpersWanted &&
-    typeof MessageChannel !== "undefined" &&
-    globalThis.navigator?.hardwareConcurrency > 1
-  );
+  return helpersWanted && typeof MessageChannel !== "undefined" && usableProcessors() > 1;
 }
 
 function warmedUp(worker: Worker | undefined): Worker | undefined {
@@ -106,33 +103,51 @@ function putBack(worker: Worker, renderedLength: number) {
   }
 }
 
-// Past this many characters a helper costs more than it brings: its heap
-// adds a few hundred megabytes at the peak, and on two cores it takes the
-// time the page needs to paint, while the whole render ends no sooner.
+// Past this many characters helpers cost more than they bring: each one's
+// heap adds a few hundred megabytes at the peak, and on two cores a helper
+// takes the time the page needs to paint, while the whole render ends no
+// sooner.
 const helpedUpTo = 8 * 1024 * 1024;
+
+// Each helper adds about 200 MB at the peak of a 5 MB opening, and beyond
+// five the render worker, which converts every piece, is what the others
+// wait for: seven helpers parse no sooner than five.
+const mostHelpers = 5;
+
+function helpersFor(length: number): number {
+  if (length > helpedUpTo || !helpersAvailable()) return 0;
+  return Math.min(mostHelpers, usableProcessors() - 1);
+}
 
 interface Helper {
   port: MessagePort;
   stop(): void;
 }
 
-// With a second core free, a second worker parses half of the pieces. It is
-// started for the job and ended with it; if it fails, the render worker is
-// told to do its share.
-function startHelper(job: number, renderer: Worker): Helper | undefined {
-  if (!helpersAvailable()) return undefined;
-  const helper = idleHelper ?? newWorker();
+// With other cores free, helper workers parse a share of the pieces each.
+// They are started for the job and ended with it; if one fails, the render
+// worker is told to do its share.
+function startHelpers(job: number, renderer: Worker, wanted: number): Helper[] {
+  const workers: Worker[] = [];
+  if (wanted > 0 && idleHelper) workers.push(idleHelper);
   idleHelper = undefined;
-  if (!helper) return undefined;
-  const channel = new MessageChannel();
-  helper.onerror = (event: ErrorEvent) => {
-    event.preventDefault();
-    helper.terminate();
-    renderer.postMessage({ job, helperLost: true } satisfies HelperLost);
-  };
-  // The text comes from the render worker, which passes on what it was given.
-  helper.postMessage({ port: channel.port1 } satisfies HelpRequest, [channel.port1]);
-  return { port: channel.port2, stop: () => helper.terminate() };
+  while (workers.length < wanted) {
+    const worker = newWorker();
+    if (!worker) break;
+    workers.push(worker);
+  }
+  return workers.map((helper, slot) => {
+    const channel = new MessageChannel();
+    helper.onerror = (event: ErrorEvent) => {
+      event.preventDefault();
+      helper.terminate();
+      renderer.postMessage({ job, helperLost: slot } satisfies HelperLost);
+    };
+    // The text comes from the render worker, which passes on what it was given.
+    const request: HelpRequest = { port: channel.port1, slot, helpers: workers.length };
+    helper.postMessage(request, [channel.port1]);
+    return { port: channel.port2, stop: () => helper.terminate() };
+  });
 }
 
 /** Renders `text` piece by piece, off the page's thread when it can. */
@@ -146,12 +161,12 @@ export function startRenderJob(text: string, handlers: RenderJobHandlers): Rende
   let fallback: RenderJob | undefined;
   const chunks = takeTextBytes(text);
   const source: TextSource = chunks ? { chunks } : { text };
-  const helper = text.length <= helpedUpTo ? startHelper(job, worker) : undefined;
+  const helpers = startHelpers(job, worker, helpersFor(text.length));
   const finish = () => {
     settled = true;
     worker.onmessage = null;
     worker.onerror = null;
-    helper?.stop();
+    for (const helper of helpers) helper.stop();
   };
   worker.onmessage = ({ data }: MessageEvent<RenderReply>) => {
     if (settled || data.job !== job) return;
@@ -179,9 +194,10 @@ export function startRenderJob(text: string, handlers: RenderJobHandlers): Rende
     createWorker = undefined;
     fallback = startOnPageThread(text, handlers);
   };
-  const request: RenderRequest = { job, source, helper: helper?.port };
+  const ports = helpers.map((helper) => helper.port);
+  const request: RenderRequest = { job, source, helpers: ports };
   const transfer = "chunks" in source ? buffersOf(source.chunks) : [];
-  worker.postMessage(request, helper ? [helper.port, ...transfer] : transfer);
+  worker.postMessage(request, [...ports, ...transfer]);
   return {
     cancel() {
       if (fallback) fallback.cancel();

@@ -214,15 +214,20 @@ export function planPieces(input: string, sizes: PieceSizes = defaultPieceSizes)
 }
 
 /**
- * The pieces a helper parses: every other one in the order they are needed,
- * after the first piece and the pieces it needs, which the render worker
- * parses itself before the helper starts.
+ * The pieces helper `slot` of `helpers` parses. The render worker parses the
+ * first piece and the pieces it needs before any helper starts; the rest, in
+ * the order they are needed, are dealt in turn. A lone helper shares them
+ * with the render worker. With more, converting every piece keeps the render
+ * worker busy enough, and the helpers share them among themselves.
  */
-export function helperShare(plan: PiecePlan): Set<number> {
+export function helperShare(plan: PiecePlan, slot = 0, helpers = 1): Set<number> {
   const firstGroup = plan.needs(0).length + 1;
+  const rendererDealtIn = helpers === 1 ? 1 : 0;
+  const hands = helpers + rendererDealtIn;
   return new Set(
     plan.parseOrder.filter(
-      (_, position) => position >= firstGroup && (position - firstGroup) % 2 === 1,
+      (_, position) =>
+        position >= firstGroup && (position - firstGroup) % hands === slot + rendererDealtIn,
     ),
   );
 }
@@ -234,8 +239,10 @@ export function helperShare(plan: PiecePlan): Set<number> {
  */
 export function* parseHelperShare(
   plan: PiecePlan,
+  slot = 0,
+  helpers = 1,
 ): Generator<ParsedElsewhere & { index: number }, void, undefined> {
-  const share = helperShare(plan);
+  const share = helperShare(plan, slot, helpers);
   for (const index of plan.parseOrder) {
     if (!share.has(index)) continue;
     const entry = plan.entries[index];

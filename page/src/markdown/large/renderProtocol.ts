@@ -9,19 +9,20 @@ import type { ParsedElsewhere } from "./renderPieces";
 export type TextSource = { text: string } | { chunks: Uint8Array[] };
 
 /**
- * Asks the render worker to render one text; `job` tags every reply. A
- * helper worker, when there is one, sends the pieces it parses to `helper`.
+ * Asks the render worker to render one text; `job` tags every reply. Helper
+ * workers, when there are some, send the pieces they parse to `helpers`, one
+ * port each, in the order of their slots.
  */
 export interface RenderRequest {
   job: number;
   source: TextSource;
-  helper?: MessagePort;
+  helpers: MessagePort[];
 }
 
-/** Tells the render worker that its helper is gone: it parses every piece itself. */
+/** Tells the render worker that the helper in slot `helperLost` is gone: it parses that share itself. */
 export interface HelperLost {
   job: number;
-  helperLost: true;
+  helperLost: number;
 }
 
 /** Asks a fresh worker to render a small sample, so that its first real job starts warm. */
@@ -30,12 +31,14 @@ export interface WarmUp {
 }
 
 /**
- * Asks a worker to help another: to parse its share of the text and send it
- * to `port`. The text comes over `port` from the render worker, as a
- * {@link TextForHelper}, once the first piece is out.
+ * Asks a worker to help another: to parse the share of slot `slot` of
+ * `helpers` and send it to `port`. The text comes over `port` from the
+ * render worker, as a {@link TextForHelper}, once the first piece is out.
  */
 export interface HelpRequest {
   port: MessagePort;
+  slot: number;
+  helpers: number;
 }
 
 /** The render worker passes on the text it was given. */

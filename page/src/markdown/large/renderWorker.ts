@@ -25,9 +25,9 @@ import { warmUpText } from "./warmUpText";
 // each piece as soon as it is finished. The page ends a job it no longer
 // wants by terminating the worker, so one job runs at a time, to its end.
 //
-// Parsing is most of the work, so a second worker may help: it parses every
-// other piece and sends the trees over, while this one parses the rest and
-// converts them all in document order.
+// Parsing is most of the work, so other workers may help: the pieces are
+// dealt in turn to this worker and to each helper, the helpers send the trees
+// they parse over, and this one converts them all in document order.
 
 interface WorkerScope {
   onmessage:
@@ -37,7 +37,7 @@ interface WorkerScope {
 
 const scope = self as unknown as WorkerScope;
 
-let current: { job: number; helper: HelperPieces } | undefined;
+let current: { job: number; helped: HelperPieces } | undefined;
 
 function textOf(source: TextSource): string {
   return "text" in source ? source.text : decodeChunks(source.chunks);
@@ -52,46 +52,55 @@ function textFromRenderer(port: MessagePort): Promise<TextSource> {
   });
 }
 
-async function render({ job, source, helper: port }: RenderRequest) {
-  // The helper gets the text once the first piece is out: until then the
-  // other core is the page's, and the first piece does not wait for the helper.
-  let helperWaits = port !== undefined;
+async function render({ job, source, helpers: ports }: RenderRequest) {
+  // The helpers get the text once the first piece is out: until then the
+  // other cores are the page's, and the first piece does not wait for them.
+  let helpersWait = ports.length > 0;
   try {
-    const plan = planPieces(textOf(source));
-    const helper = new HelperPieces(port, helperShare(plan));
-    current = { job, helper };
-    const parts = renderPlannedPieces(plan, helper.take);
+    const text = textOf(source);
+    const plan = planPieces(text);
+    const helped = new HelperPieces(
+      ports,
+      ports.map((_, slot) => helperShare(plan, slot, ports.length)),
+    );
+    current = { job, helped };
+    const parts = renderPlannedPieces(plan, helped.take);
     let nextPiece = 0;
     for (;;) {
       if (nextPiece < plan.entries.length) {
         for (const needed of [...plan.needs(nextPiece), nextPiece]) {
-          await helper.awaitPiece(needed);
+          await helped.awaitPiece(needed);
         }
       }
       const step = parts.next();
       if (step.done) break;
       if (step.value.kind === "piece") nextPiece = step.value.index + 1;
       scope.postMessage({ job, kind: "part", part: partToHtml(step.value) });
-      if (port && helperWaits) {
-        helperWaits = false;
-        // Decoded here, the bytes themselves can go: the helper decodes its own text.
+      if (helpersWait) {
+        helpersWait = false;
+        // Decoded here, the bytes themselves can go to the first helper,
+        // which decodes its own text; the others get a copy of the text.
         const transfer = "chunks" in source ? buffersOf(source.chunks) : [];
-        port.postMessage({ source } satisfies TextForHelper, transfer);
+        ports.forEach((port, slot) =>
+          slot === 0
+            ? port.postMessage({ source } satisfies TextForHelper, transfer)
+            : port.postMessage({ source: { text } } satisfies TextForHelper),
+        );
       }
     }
     scope.postMessage({ job, kind: "done" });
   } catch (error) {
     scope.postMessage({ job, kind: "failed", message: failureMessage(error) });
   } finally {
-    port?.close();
+    for (const port of ports) port.close();
     current = undefined;
   }
 }
 
-async function help({ port }: HelpRequest) {
+async function help({ port, slot, helpers }: HelpRequest) {
   try {
     const text = textOf(await textFromRenderer(port));
-    for (const parsed of parseHelperShare(planPieces(text))) {
+    for (const parsed of parseHelperShare(planPieces(text), slot, helpers)) {
       port.postMessage({ kind: "parsed", ...parsed } satisfies HelperMessage);
     }
   } catch {
@@ -116,6 +125,6 @@ scope.onmessage = ({ data }) => {
   if ("warmUp" in data) warmUp();
   else if ("port" in data) void help(data);
   else if ("helperLost" in data) {
-    if (current?.job === data.job) current.helper.lost();
+    if (current?.job === data.job) current.helped.lost(data.helperLost);
   } else void render(data);
 };
