@@ -12,7 +12,8 @@ import { partToHtml } from "./pieceHtml";
 import { renderedDocuments, type ShownFootnotes, type ShownPiece } from "./renderCache";
 import {
   defaultPieceSizes,
-  parseHelperShare,
+  helperWork,
+  parseForRenderer,
   planPieces,
   renderPieces,
   renderPlannedPieces,
@@ -42,7 +43,8 @@ function wholeHtml(text: string): string {
 function helperPieces(text: string, sizes: PieceSizes, helpers: number) {
   const parsed = new Map<number, ParsedElsewhere>();
   for (let slot = 0; slot < helpers; slot += 1) {
-    for (const piece of parseHelperShare(planPieces(text, sizes), slot, helpers)) {
+    const work = helperWork(planPieces(text, sizes), slot, helpers);
+    for (const piece of parseForRenderer(structuredClone(work))) {
       parsed.set(piece.index, structuredClone(piece));
     }
   }

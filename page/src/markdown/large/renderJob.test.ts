@@ -191,8 +191,8 @@ describe("a render job in a worker", () => {
     const [renderer, helper] = FakeWorker.made;
     const request = renderer.requests[0];
     const help = helper.requests[0] as unknown as HelpRequest;
-    // The helper's text comes from the render worker.
-    expect(help).toEqual({ port: help.port, slot: 0, helpers: 1 });
+    // The helper's pieces come from the render worker.
+    expect(Object.keys(help)).toEqual(["port"]);
 
     // The helper's port and the render worker's are the two ends of one channel.
     expect(request.helpers).toHaveLength(1);
@@ -238,30 +238,32 @@ describe("a render job in a worker", () => {
     expect(jobRequest(FakeWorker.made.at(-1)!).helpers).toEqual([]);
   });
 
-  it("makes both workers ready and warm ahead of the first job, which then uses them", () => {
-    vi.stubGlobal("navigator", { hardwareConcurrency: 2 });
-    FakeWorker.made = [];
-    setRenderWorkerFactory(() => new FakeWorker() as unknown as Worker, { helpers: true });
-    prepareRenderWorker();
-    prepareRenderWorker();
-    expect(FakeWorker.made.map((worker) => worker.requests)).toEqual([
-      [{ warmUp: true }],
-      [{ warmUp: true }],
-    ]);
+  it.each([2, 4])(
+    "on %i cores makes every worker of a job ready and warm ahead of it, then uses them",
+    (cores) => {
+      vi.stubGlobal("navigator", { hardwareConcurrency: cores });
+      FakeWorker.made = [];
+      setRenderWorkerFactory(() => new FakeWorker() as unknown as Worker, { helpers: true });
+      prepareRenderWorker();
+      prepareRenderWorker();
+      expect(FakeWorker.made.map((worker) => worker.requests)).toEqual(
+        Array.from({ length: cores }, () => [{ warmUp: true }]),
+      );
 
-    startRenderJob("text", recorder().handlers);
-    expect(FakeWorker.made).toHaveLength(2);
-    const [renderer, helper] = FakeWorker.made;
-    expect(renderer.requests[1]).toMatchObject({ source: { text: "text" } });
-    expect(helper.requests[1]).toMatchObject({ slot: 0, helpers: 1 });
-  });
+      startRenderJob("text", recorder().handlers);
+      expect(FakeWorker.made).toHaveLength(cores);
+      const [renderer, ...helpers] = FakeWorker.made;
+      expect(renderer.requests[1]).toMatchObject({ source: { text: "text" } });
+      for (const helper of helpers) expect(Object.keys(helper.requests[1])).toEqual(["port"]);
+    },
+  );
 
   it.each([
     [1, 0],
     [3, 2],
     [4, 3],
     [16, 5],
-  ])("on %i cores starts %i helpers, each with its own slot and port", (cores, helpers) => {
+  ])("on %i cores starts %i helpers, each with its own port", (cores, helpers) => {
     vi.stubGlobal("navigator", { hardwareConcurrency: cores });
     FakeWorker.made = [];
     setRenderWorkerFactory(() => new FakeWorker() as unknown as Worker, { helpers: true });
@@ -270,10 +272,9 @@ describe("a render job in a worker", () => {
     const request = renderer.requests[0];
     expect(others).toHaveLength(helpers);
     expect(request.helpers).toHaveLength(helpers);
-    others.forEach((helper, slot) => {
-      expect(helper.requests[0]).toMatchObject({ slot, helpers });
+    for (const helper of others) {
       expect(helper.transfers[0]).toEqual([(helper.requests[0] as unknown as HelpRequest).port]);
-    });
+    }
     expect(renderer.transfers[0]).toEqual(request.helpers);
     // Losing one helper names its slot; the others go on.
     others.at(-1)?.fail("crashed");

@@ -35,8 +35,9 @@ let helpersWanted = createWorker !== undefined;
 // A worker that finished its job is kept for the next one: starting a worker
 // means loading and compiling the whole renderer again.
 let idleWorker: Worker | undefined;
-// A helper made ready ahead of the first large document.
-let idleHelper: Worker | undefined;
+// Helpers made ready ahead of the first large document: a helper that has to
+// compile the parser while it parses takes far longer over its share.
+const idleHelpers: Worker[] = [];
 let lastJob = 0;
 
 /**
@@ -49,8 +50,7 @@ export function setRenderWorkerFactory(
 ) {
   idleWorker?.terminate();
   idleWorker = undefined;
-  idleHelper?.terminate();
-  idleHelper = undefined;
+  for (const helper of idleHelpers.splice(0)) helper.terminate();
   createWorker = factory;
   helpersWanted = helpers;
 }
@@ -84,7 +84,11 @@ function warmedUp(worker: Worker | undefined): Worker | undefined {
  */
 export function prepareRenderWorker() {
   idleWorker ??= warmedUp(newWorker());
-  if (helpersAvailable()) idleHelper ??= warmedUp(newWorker());
+  while (idleHelpers.length < helperCount()) {
+    const helper = warmedUp(newWorker());
+    if (!helper) break;
+    idleHelpers.push(helper);
+  }
 }
 
 // After a document of this many characters a worker holds far more memory
@@ -114,9 +118,8 @@ const helpedUpTo = 8 * 1024 * 1024;
 // wait for: seven helpers parse no sooner than five.
 const mostHelpers = 5;
 
-function helpersFor(length: number): number {
-  if (length > helpedUpTo || !helpersAvailable()) return 0;
-  return Math.min(mostHelpers, usableProcessors() - 1);
+function helperCount(): number {
+  return helpersAvailable() ? Math.min(mostHelpers, usableProcessors() - 1) : 0;
 }
 
 interface Helper {
@@ -128,9 +131,7 @@ interface Helper {
 // They are started for the job and ended with it; if one fails, the render
 // worker is told to do its share.
 function startHelpers(job: number, renderer: Worker, wanted: number): Helper[] {
-  const workers: Worker[] = [];
-  if (wanted > 0 && idleHelper) workers.push(idleHelper);
-  idleHelper = undefined;
+  const workers = idleHelpers.splice(0, wanted);
   while (workers.length < wanted) {
     const worker = newWorker();
     if (!worker) break;
@@ -143,9 +144,8 @@ function startHelpers(job: number, renderer: Worker, wanted: number): Helper[] {
       helper.terminate();
       renderer.postMessage({ job, helperLost: slot } satisfies HelperLost);
     };
-    // The text comes from the render worker, which passes on what it was given.
-    const request: HelpRequest = { port: channel.port1, slot, helpers: workers.length };
-    helper.postMessage(request, [channel.port1]);
+    // The pieces to parse come from the render worker.
+    helper.postMessage({ port: channel.port1 } satisfies HelpRequest, [channel.port1]);
     return { port: channel.port2, stop: () => helper.terminate() };
   });
 }
@@ -161,7 +161,7 @@ export function startRenderJob(text: string, handlers: RenderJobHandlers): Rende
   let fallback: RenderJob | undefined;
   const chunks = takeTextBytes(text);
   const source: TextSource = chunks ? { chunks } : { text };
-  const helpers = startHelpers(job, worker, helpersFor(text.length));
+  const helpers = startHelpers(job, worker, text.length <= helpedUpTo ? helperCount() : 0);
   const finish = () => {
     settled = true;
     worker.onmessage = null;

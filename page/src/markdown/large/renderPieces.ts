@@ -232,22 +232,33 @@ export function helperShare(plan: PiecePlan, slot = 0, helpers = 1): Set<number>
   );
 }
 
-/**
- * Parses a helper's share of the pieces, in the order they are needed, as
- * the renderer would parse them first, for another thread to take over.
- * Positions are left out: the finished HTML has none.
- */
-export function* parseHelperShare(
-  plan: PiecePlan,
-  slot = 0,
-  helpers = 1,
-): Generator<ParsedElsewhere & { index: number }, void, undefined> {
+/** A piece for another thread to parse, with the stand-ins to parse it with. */
+export interface PieceToParse {
+  index: number;
+  piece: Piece;
+  seeds: Seeds;
+}
+
+/** What helper `slot` of `helpers` parses, in the order the renderer needs it. */
+export function helperWork(plan: PiecePlan, slot = 0, helpers = 1): PieceToParse[] {
   const share = helperShare(plan, slot, helpers);
-  for (const index of plan.parseOrder) {
-    if (!share.has(index)) continue;
-    const entry = plan.entries[index];
-    const seeds = plan.firstSeeds(entry);
-    yield { index, seeds, children: parsePiece(entry.piece, seeds).map(withoutPositions) };
+  return plan.parseOrder
+    .filter((index) => share.has(index))
+    .map((index) => {
+      const entry = plan.entries[index];
+      return { index, piece: entry.piece, seeds: plan.firstSeeds(entry) };
+    });
+}
+
+/**
+ * Parses a helper's pieces as the renderer would parse them first, for the
+ * renderer to take over. Positions are left out: the finished HTML has none.
+ */
+export function* parseForRenderer(
+  work: readonly PieceToParse[],
+): Generator<ParsedElsewhere & { index: number }, void, undefined> {
+  for (const { index, piece, seeds } of work) {
+    yield { index, seeds, children: parsePiece(piece, seeds).map(withoutPositions) };
   }
 }
 
@@ -266,7 +277,7 @@ export function* renderPieces(
 
 /**
  * `renderPieces` for a text already planned. `parsedElsewhere` may hand over
- * pieces that another thread has parsed (see `parseHelperShare`); the rest
+ * pieces that another thread has parsed (see `parseForRenderer`); the rest
  * are parsed here.
  */
 export function* renderPlannedPieces(

@@ -1,5 +1,5 @@
 import type { HtmlPart } from "./pieceHtml";
-import type { ParsedElsewhere } from "./renderPieces";
+import type { ParsedElsewhere, PieceToParse } from "./renderPieces";
 
 /**
  * A document's text as a worker receives it: the string itself, or the bytes
@@ -31,19 +31,16 @@ export interface WarmUp {
 }
 
 /**
- * Asks a worker to help another: to parse the share of slot `slot` of
- * `helpers` and send it to `port`. The text comes over `port` from the
- * render worker, as a {@link TextForHelper}, once the first piece is out.
+ * Asks a worker to help another: to parse the pieces that come over `port`
+ * from the render worker, as a {@link HelperWork}, and send them back there.
  */
 export interface HelpRequest {
   port: MessagePort;
-  slot: number;
-  helpers: number;
 }
 
-/** The render worker passes on the text it was given. */
-export interface TextForHelper {
-  source: TextSource;
+/** The pieces a helper is to parse, in order, sent once the first piece is out. */
+export interface HelperWork {
+  pieces: PieceToParse[];
 }
 
 export type HelperMessage =

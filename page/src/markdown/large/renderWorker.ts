@@ -6,15 +6,15 @@ import {
   type HelpRequest,
   type RenderReply,
   type RenderRequest,
-  type TextForHelper,
+  type HelperWork,
   type TextSource,
   type WarmUp,
 } from "./renderProtocol";
-import { buffersOf, decodeChunks } from "../../host/textBytes";
+import { decodeChunks } from "../../host/textBytes";
 import { HelperPieces } from "./helperPieces";
 import {
-  helperShare,
-  parseHelperShare,
+  helperWork,
+  parseForRenderer,
   planPieces,
   renderPieces,
   renderPlannedPieces,
@@ -43,25 +43,25 @@ function textOf(source: TextSource): string {
   return "text" in source ? source.text : decodeChunks(source.chunks);
 }
 
-function textFromRenderer(port: MessagePort): Promise<TextSource> {
+function workFromRenderer(port: MessagePort): Promise<HelperWork> {
   return new Promise((resolve) => {
-    port.onmessage = ({ data }: MessageEvent<TextForHelper>) => {
+    port.onmessage = ({ data }: MessageEvent<HelperWork>) => {
       port.onmessage = null;
-      resolve(data.source);
+      resolve(data);
     };
   });
 }
 
 async function render({ job, source, helpers: ports }: RenderRequest) {
-  // The helpers get the text once the first piece is out: until then the
+  // The helpers get their pieces once the first piece is out: until then the
   // other cores are the page's, and the first piece does not wait for them.
   let helpersWait = ports.length > 0;
   try {
-    const text = textOf(source);
-    const plan = planPieces(text);
+    const plan = planPieces(textOf(source));
+    const work = ports.map((_, slot) => helperWork(plan, slot, ports.length));
     const helped = new HelperPieces(
       ports,
-      ports.map((_, slot) => helperShare(plan, slot, ports.length)),
+      work.map((pieces) => new Set(pieces.map(({ index }) => index))),
     );
     current = { job, helped };
     const parts = renderPlannedPieces(plan, helped.take);
@@ -78,13 +78,8 @@ async function render({ job, source, helpers: ports }: RenderRequest) {
       scope.postMessage({ job, kind: "part", part: partToHtml(step.value) });
       if (helpersWait) {
         helpersWait = false;
-        // Decoded here, the bytes themselves can go to the first helper,
-        // which decodes its own text; the others get a copy of the text.
-        const transfer = "chunks" in source ? buffersOf(source.chunks) : [];
         ports.forEach((port, slot) =>
-          slot === 0
-            ? port.postMessage({ source } satisfies TextForHelper, transfer)
-            : port.postMessage({ source: { text } } satisfies TextForHelper),
+          port.postMessage({ pieces: work[slot] } satisfies HelperWork),
         );
       }
     }
@@ -97,10 +92,10 @@ async function render({ job, source, helpers: ports }: RenderRequest) {
   }
 }
 
-async function help({ port, slot, helpers }: HelpRequest) {
+async function help({ port }: HelpRequest) {
   try {
-    const text = textOf(await textFromRenderer(port));
-    for (const parsed of parseHelperShare(planPieces(text), slot, helpers)) {
+    const { pieces } = await workFromRenderer(port);
+    for (const parsed of parseForRenderer(pieces)) {
       port.postMessage({ kind: "parsed", ...parsed } satisfies HelperMessage);
     }
   } catch {
