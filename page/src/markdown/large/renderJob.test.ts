@@ -238,6 +238,20 @@ describe("a render job in a worker", () => {
     expect(jobRequest(FakeWorker.made.at(-1)!).helpers).toEqual([]);
   });
 
+  it("ends the idle helpers for a text too long for them", () => {
+    vi.stubGlobal("navigator", { hardwareConcurrency: 4 });
+    FakeWorker.made = [];
+    setRenderWorkerFactory(() => new FakeWorker() as unknown as Worker, { helpers: true });
+    prepareRenderWorker();
+    const [, ...helpers] = FakeWorker.made;
+    expect(helpers).toHaveLength(3);
+    startRenderJob("x".repeat(8 * 1024 * 1024 + 1), recorder().handlers);
+    expect(helpers.every((helper) => helper.terminated)).toBe(true);
+    // The next document's view makes them ready again.
+    prepareRenderWorker();
+    expect(FakeWorker.made.filter((worker) => !worker.terminated)).toHaveLength(5);
+  });
+
   it.each([2, 4])(
     "on %i cores makes every worker of a job ready and warm ahead of it, then uses them",
     (cores) => {

@@ -161,7 +161,11 @@ export function startRenderJob(text: string, handlers: RenderJobHandlers): Rende
   let fallback: RenderJob | undefined;
   const chunks = takeTextBytes(text);
   const source: TextSource = chunks ? { chunks } : { text };
-  const helpers = startHelpers(job, worker, text.length <= helpedUpTo ? helperCount() : 0);
+  const helped = text.length <= helpedUpTo;
+  // A text too long for helpers needs all the memory it can get: the idle
+  // helpers go, and the next document's view makes them ready again.
+  if (!helped) for (const helper of idleHelpers.splice(0)) helper.terminate();
+  const helpers = startHelpers(job, worker, helped ? helperCount() : 0);
   const finish = () => {
     settled = true;
     worker.onmessage = null;
