@@ -1,19 +1,20 @@
 import type { Root as HastRoot } from "hast";
 import { urlAttributes } from "html-url-attributes";
 import { defaultUrlTransform } from "react-markdown";
-import rehypeHighlight from "rehype-highlight";
 import { visit } from "unist-util-visit";
-import { VFile } from "vfile";
+import { highlightTree, type KnownHighlights } from "./highlightCode";
 
 // The steps react-markdown takes after converting to HTML, applied to one
 // converted piece. Each of them only looks at a node and its own content, so
-// a piece comes out as it would inside the whole document.
+// a piece comes out as it would inside the whole document. Highlighting
+// reads only a code block's text, which holds no raw HTML and no address,
+// so it may come last.
 
-const highlight = rehypeHighlight();
-
-/** Highlights code, shows raw HTML as text and filters addresses, in place. */
-export function finishPiece(tree: HastRoot): HastRoot {
-  highlight(tree, new VFile());
+/**
+ * Shows raw HTML as text, filters addresses and highlights code, in place.
+ * `known` holds code blocks already highlighted where they were parsed.
+ */
+export function finishPiece(tree: HastRoot, known?: KnownHighlights): HastRoot {
   visit(tree, (node, index, parent) => {
     if (node.type === "raw" && parent && typeof index === "number") {
       parent.children[index] = { type: "text", value: node.value };
@@ -31,5 +32,6 @@ export function finishPiece(tree: HastRoot): HastRoot {
     }
     return undefined;
   });
+  highlightTree(tree, known);
   return tree;
 }

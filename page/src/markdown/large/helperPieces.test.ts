@@ -23,6 +23,7 @@ const piece = (index: number): HelperMessage => ({
   index,
   seeds: { links: [], footnotes: [] },
   children: [{ type: "thematicBreak" }],
+  highlighted: [],
 });
 
 // Resolves to "waiting" when `promise` has not settled after the helper's

@@ -86,9 +86,13 @@ function mirrorProperties(element: Element) {
   }
 }
 
+// Raw nodes in a finished tree are code blocks written out as HTML where
+// they were highlighted: the document's own raw HTML has become text by then.
+const asFinished = { allowDangerousHtml: true } as const;
+
 function treeHtml(tree: HastRoot): string {
   mirrorReact(tree);
-  return toHtml(tree);
+  return toHtml(tree, asFinished);
 }
 
 // The section goes to the page with its list empty and its notes beside it,
@@ -100,7 +104,7 @@ function footnotesToHtml(section: Element): HtmlPart {
   );
   const content: ElementContent[] = list?.children ?? [];
   if (list) list.children = [];
-  const html = toHtml(section);
+  const html = toHtml(section, asFinished);
   const groups: NoteGroup[] = [];
   let group = { html: "", notes: 0 };
   const close = () => {
@@ -108,7 +112,7 @@ function footnotesToHtml(section: Element): HtmlPart {
     group = { html: "", notes: 0 };
   };
   for (const child of content) {
-    group.html += toHtml(child);
+    group.html += toHtml(child, asFinished);
     if (child.type === "element" && child.tagName === "li") group.notes += 1;
     if (group.html.length >= FOOTNOTE_GROUP_LENGTH) close();
   }

@@ -1,6 +1,7 @@
 import type { Element, Root as HastRoot } from "hast";
 import type { Definition, FootnoteDefinition, Nodes, RootContent } from "mdast";
 import { finishPiece } from "./finishPiece";
+import { highlightCodeBlocks, KnownHighlights, type HighlightedCode } from "./highlightCode";
 import { byteOrderMark, parsePiece, type Seeds } from "./parsePieces";
 import { createConverterOver, emptySharedState } from "./piecesToHast";
 import { findLabelCandidates, type LabelCandidates } from "./referenceLabels";
@@ -125,10 +126,11 @@ function sameSeeds(a: Seeds, b: Seeds): boolean {
   return same(a.links, b.links) && same(a.footnotes, b.footnotes);
 }
 
-/** A piece that another thread parsed with its first seeds. */
+/** A piece that another thread parsed with its first seeds, its code highlighted. */
 export interface ParsedElsewhere {
   seeds: Seeds;
   children: RootContent[];
+  highlighted: HighlightedCode[];
 }
 
 export interface PiecePlan {
@@ -258,7 +260,8 @@ export function* parseForRenderer(
   work: readonly PieceToParse[],
 ): Generator<ParsedElsewhere & { index: number }, void, undefined> {
   for (const { index, piece, seeds } of work) {
-    yield { index, seeds, children: parsePiece(piece, seeds).map(withoutPositions) };
+    const children = parsePiece(piece, seeds).map(withoutPositions);
+    yield { index, seeds, children, highlighted: highlightCodeBlocks(children) };
   }
 }
 
@@ -285,6 +288,7 @@ export function* renderPlannedPieces(
   parsedElsewhere: (index: number) => ParsedElsewhere | undefined = () => undefined,
 ): Generator<RenderedPart, void, undefined> {
   const { entries, possibleDefiners, firstSeeds } = plan;
+  const highlights = new KnownHighlights();
 
   const parse = (entry: PieceEntry, seeds: Seeds) => {
     entry.seeds = seeds;
@@ -301,6 +305,7 @@ export function* renderPlannedPieces(
     if (ready) {
       entry.seeds = ready.seeds;
       entry.children = ready.children;
+      highlights.add(ready.highlighted);
       entry.definitions = definitionsIn(ready.children);
     } else {
       parse(entry, firstSeeds(entry));
@@ -360,7 +365,7 @@ export function* renderPlannedPieces(
         shared.definitionById.set(key, source.definitions!.links.get(key)!);
       }
     }
-    const tree = finishPiece(converter.convert(entry.children!));
+    const tree = finishPiece(converter.convert(entry.children!), highlights);
     // The parsed tree is not needed again; only its definitions are.
     entry.children = undefined;
     yield {
