@@ -42,7 +42,7 @@ let lastJob = 0;
 
 /**
  * Replaces how workers are made; `undefined` renders on the page's own
- * thread. `helpers` says whether a job may start a second worker to help.
+ * thread. `helpers` says whether a job may start helper workers.
  */
 export function setRenderWorkerFactory(
   factory: WorkerFactory | undefined,
@@ -113,9 +113,8 @@ function putBack(worker: Worker, renderedLength: number) {
 // sooner.
 const helpedUpTo = 8 * 1024 * 1024;
 
-// Each helper adds about 200 MB at the peak of a 5 MB opening, and beyond
-// five the render worker, which converts every piece, is what the others
-// wait for: seven helpers parse no sooner than five.
+// Each helper adds about 200 MB at the peak of a 5 MB opening, and on a
+// machine of sixteen processors seven helpers rendered it no sooner than five.
 const mostHelpers = 5;
 
 function helperCount(): number {

@@ -25,9 +25,10 @@ import { warmUpText } from "./warmUpText";
 // each piece as soon as it is finished. The page ends a job it no longer
 // wants by terminating the worker, so one job runs at a time, to its end.
 //
-// Parsing is most of the work, so other workers may help: the pieces are
-// dealt in turn to this worker and to each helper, the helpers send the trees
-// they parse over, and this one converts them all in document order.
+// Parsing is most of the work, so other workers may help: each helper
+// parses its share of the pieces (beside a lone helper this worker takes a
+// share too) and sends the trees over, and this one converts them all in
+// document order.
 
 interface WorkerScope {
   onmessage:
