@@ -238,18 +238,27 @@ describe("a render job in a worker", () => {
     expect(jobRequest(FakeWorker.made.at(-1)!).helpers).toEqual([]);
   });
 
-  it("ends the idle helpers for a text too long for them", () => {
+  it("ends the idle helpers for a text too long for them", async () => {
     vi.stubGlobal("navigator", { hardwareConcurrency: 4 });
     FakeWorker.made = [];
     setRenderWorkerFactory(() => new FakeWorker() as unknown as Worker, { helpers: true });
     prepareRenderWorker();
     const [, ...helpers] = FakeWorker.made;
     expect(helpers).toHaveLength(3);
-    startRenderJob("x".repeat(8 * 1024 * 1024 + 1), recorder().handlers);
+    const long = recorder();
+    startRenderJob("x".repeat(8 * 1024 * 1024 + 1), long.handlers);
     expect(helpers.every((helper) => helper.terminated)).toBe(true);
-    // The next document's view makes them ready again.
+    // None is made ready while it renders; the next document's view after it
+    // makes them ready again.
     prepareRenderWorker();
-    expect(FakeWorker.made.filter((worker) => !worker.terminated)).toHaveLength(5);
+    const alive = () => FakeWorker.made.filter((worker) => !worker.terminated);
+    expect(alive()).toHaveLength(2);
+    const renderer = FakeWorker.made[0];
+    renderer.reply({ job: renderer.requests[1].job, kind: "done" });
+    expect(await long.outcome).toBe("done");
+    prepareRenderWorker();
+    // The render worker made ready meanwhile, and three helpers.
+    expect(alive()).toHaveLength(4);
   });
 
   it.each([2, 4])(

@@ -38,6 +38,8 @@ let idleWorker: Worker | undefined;
 // Helpers made ready ahead of the first large document: a helper that has to
 // compile the parser while it parses takes far longer over its share.
 const idleHelpers: Worker[] = [];
+// Jobs under way whose text is too long for helpers.
+let unhelpedJobs = 0;
 let lastJob = 0;
 
 /**
@@ -51,6 +53,7 @@ export function setRenderWorkerFactory(
   idleWorker?.terminate();
   idleWorker = undefined;
   for (const helper of idleHelpers.splice(0)) helper.terminate();
+  unhelpedJobs = 0;
   createWorker = factory;
   helpersWanted = helpers;
 }
@@ -84,7 +87,7 @@ function warmedUp(worker: Worker | undefined): Worker | undefined {
  */
 export function prepareRenderWorker() {
   idleWorker ??= warmedUp(newWorker());
-  while (idleHelpers.length < helperCount()) {
+  while (unhelpedJobs === 0 && idleHelpers.length < helperCount()) {
     const helper = warmedUp(newWorker());
     if (!helper) break;
     idleHelpers.push(helper);
@@ -162,10 +165,15 @@ export function startRenderJob(text: string, handlers: RenderJobHandlers): Rende
   const source: TextSource = chunks ? { chunks } : { text };
   const helped = text.length <= helpedUpTo;
   // A text too long for helpers needs all the memory it can get: the idle
-  // helpers go, and the next document's view makes them ready again.
-  if (!helped) for (const helper of idleHelpers.splice(0)) helper.terminate();
+  // helpers go, none is made ready while it renders, and the next document's
+  // view makes them ready again.
+  if (!helped) {
+    unhelpedJobs += 1;
+    for (const helper of idleHelpers.splice(0)) helper.terminate();
+  }
   const helpers = startHelpers(job, worker, helped ? helperCount() : 0);
   const finish = () => {
+    if (!helped && !settled) unhelpedJobs -= 1;
     settled = true;
     worker.onmessage = null;
     worker.onerror = null;
