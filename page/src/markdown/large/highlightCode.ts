@@ -46,13 +46,15 @@ export function highlightCodeBlocks(children: readonly RootContent[]): Highlight
   return found;
 }
 
+const blockKey = (language: string, text: string) => `${language}\u0000${text}`;
+
 /** Code blocks highlighted elsewhere, waiting for their place in a finished tree. */
 export class KnownHighlights {
   private readonly known = new Map<string, string[]>();
 
   add(blocks: readonly HighlightedCode[]) {
     for (const { language, text, html } of blocks) {
-      const key = `${language}\u0000${text}`;
+      const key = blockKey(language, text);
       const list = this.known.get(key);
       if (list) list.push(html);
       else this.known.set(key, [html]);
@@ -61,7 +63,7 @@ export class KnownHighlights {
 
   /** The HTML for one block of `language` holding `text`, given out once. */
   take(language: string, text: string): string | undefined {
-    const key = `${language}\u0000${text}`;
+    const key = blockKey(language, text);
     const list = this.known.get(key);
     const html = list?.pop();
     if (list?.length === 0) this.known.delete(key);
