@@ -9,7 +9,8 @@ import { visit } from "unist-util-visit";
 // share of finishing a piece, and they depend on nothing but a code block's
 // language and text. So the workers that parse pieces also highlight their
 // code blocks and write them out as HTML, and the worker that finishes the
-// pieces in document order only puts that HTML in. The steps are those of
+// pieces in document order puts that HTML in, highlighting only the blocks
+// of the pieces it parsed itself. The steps are those of
 // rehype-highlight with its defaults (the common languages, no detection).
 
 const lowlight = createLowlight(common);
