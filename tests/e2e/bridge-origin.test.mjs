@@ -216,3 +216,25 @@ test("a document's links hand their address to the opener and never navigate", a
   assert.equal(await app.text(".tab.active > span"), "tautan.md");
   assert.equal(await app.stop(), 0);
 });
+
+// The web process's module lends the page, beside the bridge, a way to say
+// that a document was let go; a frame, even of the page's own origin, gets
+// nothing of it.
+test("the page alone gets the web process's hint for documents let go", async (t) => {
+  const { makeHome, startApp } = fixture(t);
+  const app = await startApp({ home: makeHome() });
+  await app.waitForText(".tab.active > span", "SELAMAT_DATANG.md");
+  const found = await app.execute(`
+    const frame = document.createElement("iframe");
+    document.body.append(frame);
+    const inFrame = typeof frame.contentWindow.__QUILLVIEW_ENGINE__;
+    frame.remove();
+    const hint = window.__QUILLVIEW_ENGINE__;
+    return {
+      page: typeof hint?.documentAbandoned,
+      answer: String(hint?.documentAbandoned()),
+      inFrame,
+    };
+  `);
+  assert.deepEqual(found, { page: "function", answer: "undefined", inFrame: "undefined" });
+});

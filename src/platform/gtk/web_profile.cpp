@@ -1,5 +1,12 @@
 #include "platform/gtk/web_profile.h"
 
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "platform/posix/executable_path.h"
+
 namespace quillview {
 
 namespace {
@@ -16,10 +23,24 @@ constexpr char kApplicationId[] = "com.corvexlab.quillview";
 // noticed by the monitor in this process, which watches the whole system.
 constexpr double kMemoryCheckIntervalSeconds = 3600;
 
+// The web process loads every module in this folder beside the executable:
+// the one that lets the page say when a document's elements can go.
+constexpr char kWebExtensionFolder[] = "web-extension";
+
 WebKitMemoryPressureSettings* rare_memory_checks() {
   WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
   webkit_memory_pressure_settings_set_poll_interval(settings, kMemoryCheckIntervalSeconds);
   return settings;
+}
+
+void load_web_extensions(WebKitWebContext* context) {
+  const std::optional<std::string> program_folder = os::executable_directory();
+  if (!program_folder) return;
+  const std::filesystem::path folder = std::filesystem::path(*program_folder) / kWebExtensionFolder;
+  std::error_code error;
+  if (std::filesystem::is_directory(folder, error)) {
+    webkit_web_context_set_web_extensions_directory(context, folder.c_str());
+  }
 }
 
 }  // namespace
@@ -40,6 +61,7 @@ WebKitWebContext* create_web_context() {
   // One page, loaded once: nothing is gained from keeping pages or
   // resources around.
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  load_web_extensions(context);
   return context;
 }
 

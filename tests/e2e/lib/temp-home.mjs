@@ -5,6 +5,8 @@
 import {
   chmodSync,
   copyFileSync,
+  cpSync,
+  existsSync,
   mkdirSync,
   mkdtempSync,
   readFileSync,
@@ -21,6 +23,9 @@ export function programBinary() {
   if (!binary) throw new Error("QUILLVIEW_BINARY must name the built quillview program");
   return path.resolve(binary);
 }
+
+// The folder beside the program that the web process loads its module from.
+const WEB_EXTENSION_FOLDER = "web-extension";
 
 // Environment variables of the caller that would let the program reach the
 // real user's files or a compositor other than the test display.
@@ -53,6 +58,11 @@ export function makeHome({ binary = programBinary(), prefix = "quillview-e2e-" }
   if (binary !== null) {
     copyFileSync(binary, copy);
     chmodSync(copy, 0o755);
+    // The web process's module goes with the program, as it is installed.
+    const extensions = path.join(path.dirname(binary), WEB_EXTENSION_FOLDER);
+    if (existsSync(extensions)) {
+      cpSync(extensions, path.join(dirs.binDir, WEB_EXTENSION_FOLDER), { recursive: true });
+    }
   }
 
   const env = { ...process.env };
