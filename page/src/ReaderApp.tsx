@@ -16,6 +16,7 @@ import { useFind } from "./hooks/useFind";
 import { useFolder } from "./hooks/useFolder";
 import { useOutsidePress } from "./hooks/useOutsidePress";
 import { useReleaseRemovedImages } from "./hooks/useReleaseRemovedImages";
+import { useReportAbandonedDocuments } from "./hooks/useReportAbandonedDocuments";
 import { useStartupOpen } from "./hooks/useStartupOpen";
 import { useTheme } from "./hooks/useTheme";
 import { activeTextOf } from "./logic/tabs";
@@ -39,6 +40,7 @@ export function ReaderApp() {
   const tocEntries = useMemo(() => extractToc(activeText), [activeText]);
   const find = useFind(activeText, contentRef);
   useReleaseRemovedImages(contentRef);
+  useReportAbandonedDocuments(activeText);
 
   const openDocumentDetached = useCallback(
     (path: string) => runDetached(openDocument(path)),
