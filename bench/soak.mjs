@@ -169,14 +169,15 @@ async function openFolder(app, folder, count) {
   });
 }
 
-// The page cannot ask for a collection itself unless the engine lends it a
-// hook; otherwise the idle pause has to do.
+// The reader tells the script engine of every document it lets go, through
+// the module its web process loads; beyond that, the idle pause is all the
+// engine gets. Whether the module is there shows in the report.
 async function settleMemory(app) {
-  const collected = await app.execute(
-    "if (typeof window.gc === 'function') { window.gc(); return true; } return false;",
+  const hinted = await app.execute(
+    "return typeof window.__QUILLVIEW_ENGINE__?.documentAbandoned === 'function';",
   );
   await sleep(SETTLE_MS);
-  return collected;
+  return hinted;
 }
 
 // --- the run ----------------------------------------------------------------
@@ -239,7 +240,7 @@ async function soak() {
       counts.close += 1;
     }
     await app.waitForText(".empty-state", "Open a .md file to get started");
-    const collected = await settleMemory(app);
+    const hinted = await settleMemory(app);
     const end = memoryByName(pid);
     report("end", end);
 
@@ -247,7 +248,7 @@ async function soak() {
       `actions: ${counts.open} opens, ${counts.switch} tab switches, ${counts.search} searches, ` +
         `${counts.close} closes; slowest step ${slowest} ms; ` +
         `${images ? `${images.served()} images served locally` : "remote images"}; ` +
-        `garbage collection ${collected ? "requested" : "not available, idle pause only"}`,
+        `${hinted ? "documents let go reported to the engine" : "no web process module: idle pause only"}`,
     );
     console.log(verdict("Pss", start.total, end.total));
     console.log(verdict("anon", start.anon, end.anon));

@@ -3,12 +3,13 @@
 // the script engine's next full collection. The engine times that collection
 // by the growth of its own heap, which counts the wrappers but not the
 // elements, so reading document after document grew the web process by
-// hundreds of megabytes before the engine collected. The page says when it
-// lets a document go, and this tells the engine that an object graph was
-// abandoned, as WebKit itself does when a page is left: the engine then
-// collects soon, at a moment it chooses, without stopping the page.
+// hundreds of megabytes before it came; merely telling the engine that a
+// graph was abandoned (its public call for that) did not bring it sooner.
+// So the page says when it lets a document go, and a moment later this runs
+// one full collection.
 
 #include <JavaScriptCore/JavaScript.h>
+#include <dlfcn.h>
 #include <webkit2/webkit-web-extension.h>
 
 #include "platform/gtk/page_address.h"
@@ -17,9 +18,44 @@ namespace {
 
 constexpr char kHintObjectName[] = "__QUILLVIEW_ENGINE__";
 constexpr char kAbandonedFunctionName[] = "documentAbandoned";
+// Long enough that a quick run of switches and closes costs one collection,
+// short enough that the memory is back before the next document is chosen.
+constexpr guint kCollectionDelayMs = 500;
 
-void report_abandoned_graph(gpointer global_context) {
-  JSGarbageCollect(static_cast<JSGlobalContextRef>(global_context));
+using CollectNow = void (*)(JSContextRef);
+
+// The engine exports a synchronous full collection without declaring it in
+// its public headers; it has kept that name for many years. Where it is
+// missing, the public call is the best there is.
+CollectNow full_collection() {
+  static const CollectNow collect =
+      reinterpret_cast<CollectNow>(dlsym(RTLD_DEFAULT, "JSSynchronousGarbageCollectForDebugging"));
+  return collect != nullptr ? collect : JSGarbageCollect;
+}
+
+struct PendingCollection {
+  JSGlobalContextRef context = nullptr;
+  guint timer = 0;
+};
+
+PendingCollection pending;
+
+gboolean collect_abandoned(gpointer) {
+  full_collection()(pending.context);
+  JSGlobalContextRelease(pending.context);
+  pending = {};
+  return G_SOURCE_REMOVE;
+}
+
+void schedule_collection(gpointer global_context) {
+  // One collection for every document let go meanwhile: a reader going
+  // through documents quickly gets one every half second at most, never
+  // none at all.
+  if (pending.timer != 0) return;
+  // Held while the collection waits, so that it never runs on a page that
+  // is gone.
+  pending.context = JSGlobalContextRetain(static_cast<JSGlobalContextRef>(global_context));
+  pending.timer = g_timeout_add(kCollectionDelayMs, collect_abandoned, nullptr);
 }
 
 void add_memory_hint(WebKitScriptWorld* world, WebKitWebPage*, WebKitFrame* frame, gpointer) {
@@ -29,16 +65,14 @@ void add_memory_hint(WebKitScriptWorld* world, WebKitWebPage*, WebKitFrame* fram
     return;
   }
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-  // The engine's C API, which alone can report an abandoned graph, takes the
-  // context in this form.
+  // The engine's C API, which alone can collect, takes the context in this form.
   JSGlobalContextRef global_context = webkit_frame_get_javascript_context_for_script_world(frame, world);
   G_GNUC_END_IGNORE_DEPRECATIONS
   JSCContext* context = webkit_frame_get_js_context_for_script_world(frame, world);
   // The function lives in this context and cannot be called after it, so the
   // context it carries is never stale.
-  JSCValue* report =
-      jsc_value_new_function(context, kAbandonedFunctionName, G_CALLBACK(report_abandoned_graph),
-                             global_context, nullptr, G_TYPE_NONE, 0);
+  JSCValue* report = jsc_value_new_function(context, kAbandonedFunctionName, G_CALLBACK(schedule_collection),
+                                            global_context, nullptr, G_TYPE_NONE, 0);
   JSCValue* hint = jsc_value_new_object(context, nullptr, nullptr);
   jsc_value_object_define_property_data(hint, kAbandonedFunctionName, JSC_VALUE_PROPERTY_CONFIGURABLE,
                                         report);
