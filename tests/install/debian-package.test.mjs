@@ -11,6 +11,7 @@ import { before, test } from "node:test";
 import {
   BIN_LINK,
   INSTALLED_FILES,
+  PRIVATE_WEB_EXTENSION,
   PRIVATE_DIR,
   PRIVATE_EXECUTABLE,
   PRIVATE_WELCOME,
@@ -98,7 +99,7 @@ test("the package's control fields name it, its maintainer and its place", { ski
 });
 
 test(
-  "the package depends on exactly the packages of the libraries the program links",
+  "the package depends on exactly the packages of the libraries the program and its module link",
   { skip },
   (t) => {
     const depends = field("Depends")
@@ -112,8 +113,10 @@ test(
     const unpacked = mkdtempSync(path.join(tmpdir(), "quillview-deb-"));
     t.after(() => rmSync(unpacked, { recursive: true, force: true }));
     run("dpkg-deb", ["-x", deb, unpacked]);
-    const dynamic = run("readelf", ["-d", path.join(unpacked, PREFIX, PRIVATE_EXECUTABLE)]);
-    const needed = [...dynamic.matchAll(/\(NEEDED\)\s+Shared library: \[(.+)\]/g)].map((m) => m[1]);
+    const needed = [PRIVATE_EXECUTABLE, PRIVATE_WEB_EXTENSION].flatMap((file) => {
+      const dynamic = run("readelf", ["-d", path.join(unpacked, PREFIX, file)]);
+      return [...dynamic.matchAll(/\(NEEDED\)\s+Shared library: \[(.+)\]/g)].map((m) => m[1]);
+    });
     const owners = [...new Set(packagesOfLibraries(needed))].sort();
     assert.deepEqual([...new Set(depends)].sort(), owners);
   },

@@ -16,6 +16,7 @@ import {
   PNG_ICONS,
   PRIVATE_DIR,
   PRIVATE_EXECUTABLE,
+  PRIVATE_WEB_EXTENSION,
   PRIVATE_WELCOME,
   SCALABLE_ICON,
   WELCOME,
@@ -130,5 +131,9 @@ test("started through bin/, the installed program opens its welcome document and
     false,
     "nothing is written beside the link",
   );
-  assert.deepEqual(filesBelow(path.join(root, PRIVATE_DIR)), [WELCOME, "quillview"]);
+  assert.deepEqual(filesBelow(path.join(root, PRIVATE_DIR)), [
+    WELCOME,
+    "quillview",
+    path.relative(PRIVATE_DIR, PRIVATE_WEB_EXTENSION),
+  ]);
 });

@@ -14,6 +14,7 @@ export const PRIVATE_DIR = "lib/quillview";
 export const BIN_LINK = "bin/quillview";
 export const PRIVATE_EXECUTABLE = `${PRIVATE_DIR}/quillview`;
 export const PRIVATE_WELCOME = `${PRIVATE_DIR}/${WELCOME}`;
+export const PRIVATE_WEB_EXTENSION = `${PRIVATE_DIR}/web-extension/memory-hint.so`;
 export const DESKTOP_ENTRY = `share/applications/${APP_ID}.desktop`;
 export const METAINFO = `share/metainfo/${APP_ID}.metainfo.xml`;
 
@@ -30,6 +31,7 @@ export const INSTALLED_FILES = [
   BIN_LINK,
   PRIVATE_EXECUTABLE,
   PRIVATE_WELCOME,
+  PRIVATE_WEB_EXTENSION,
   DESKTOP_ENTRY,
   METAINFO,
   ...PNG_ICONS.map(({ file }) => file),
@@ -136,6 +138,11 @@ export async function checkInstalledProgram(t, { launcher, welcomeFile }) {
   await app.waitForText(".content", visibleFragment(welcomeBefore.toString("utf8")));
   // The program found the document beside its real path, not beside the link.
   assert.deepEqual(await app.recentFiles(), [welcomeFile]);
+  // And its web process found the module in the private folder.
+  assert.equal(
+    await app.execute("return typeof window.__QUILLVIEW_ENGINE__?.documentAbandoned;"),
+    "function",
+  );
 
   await app.keys(Key.Control, "o");
   await app.chooseInFileDialog(document);
