@@ -23,20 +23,19 @@ constexpr char kApplicationId[] = "com.corvexlab.quillview";
 // noticed by the monitor in this process, which watches the whole system.
 constexpr double kMemoryCheckIntervalSeconds = 3600;
 
-// The web process loads every module in this folder beside the executable:
-// the one that lets the page say when a document's elements can go.
-constexpr char kWebExtensionFolder[] = "web-extension";
-
 WebKitMemoryPressureSettings* rare_memory_checks() {
   WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
   webkit_memory_pressure_settings_set_poll_interval(settings, kMemoryCheckIntervalSeconds);
   return settings;
 }
 
+// The web process loads every module in this folder beside the executable:
+// the one that lets the page say when a document's elements can go.
 void load_web_extensions(WebKitWebContext* context) {
   const std::optional<std::string> program_folder = os::executable_directory();
   if (!program_folder) return;
-  const std::filesystem::path folder = std::filesystem::path(*program_folder) / kWebExtensionFolder;
+  const std::filesystem::path folder =
+      std::filesystem::path(*program_folder) / QUILLVIEW_WEB_EXTENSION_FOLDER;
   std::error_code error;
   if (std::filesystem::is_directory(folder, error)) {
     webkit_web_context_set_web_extensions_directory(context, folder.c_str());
