@@ -16,6 +16,7 @@ import { useFind } from "./hooks/useFind";
 import { useFolder } from "./hooks/useFolder";
 import { useOutsidePress } from "./hooks/useOutsidePress";
 import { useReleaseRemovedImages } from "./hooks/useReleaseRemovedImages";
+import { useReleaseWhenNothingOpen } from "./hooks/useReleaseWhenNothingOpen";
 import { useReportAbandonedDocuments } from "./hooks/useReportAbandonedDocuments";
 import { useStartupOpen } from "./hooks/useStartupOpen";
 import { useTheme } from "./hooks/useTheme";
@@ -41,6 +42,7 @@ export function ReaderApp() {
   const find = useFind(activeText, contentRef);
   useReleaseRemovedImages(contentRef);
   useReportAbandonedDocuments(activeText);
+  useReleaseWhenNothingOpen(tabs.length === 0);
 
   const openDocumentDetached = useCallback(
     (path: string) => runDetached(openDocument(path)),

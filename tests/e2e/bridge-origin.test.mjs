@@ -10,6 +10,7 @@ import net from "node:net";
 import path from "node:path";
 import { test } from "node:test";
 import { Key, PAGE_ORIGIN, fixture, openerLog, registerOpenerHandler, sleep } from "./index.mjs";
+import { chooseMenuEntry } from "./lib/ui.mjs";
 
 const PAGE_ENTRY = `${PAGE_ORIGIN}/index.html`;
 
@@ -218,8 +219,8 @@ test("a document's links hand their address to the opener and never navigate", a
 });
 
 // The web process's module lends the page, beside the bridge, a way to say
-// that a document was let go; a frame, even of the page's own origin, gets
-// nothing of it.
+// that a document was let go or that nothing is open; a frame, even of the
+// page's own origin, gets nothing of it.
 test("the page alone gets the web process's hint for documents let go", async (t) => {
   const { makeHome, startApp } = fixture(t);
   const app = await startApp({ home: makeHome() });
@@ -231,10 +232,32 @@ test("the page alone gets the web process's hint for documents let go", async (t
     frame.remove();
     const hint = window.__QUILLVIEW_ENGINE__;
     return {
-      page: typeof hint?.documentAbandoned,
+      page: [typeof hint?.documentAbandoned, typeof hint?.nothingOpen],
       answer: String(hint?.documentAbandoned()),
       inFrame,
     };
   `);
-  assert.deepEqual(found, { page: "function", answer: "undefined", inFrame: "undefined" });
+  assert.deepEqual(found, {
+    page: ["function", "function"],
+    answer: "undefined",
+    inFrame: "undefined",
+  });
+});
+
+// Closing the last tab has the engine drop its caches and compiled code
+// inside the web process; the page must come through it whole.
+test("after the last tab closes and the engine gives its memory back, documents still open", async (t) => {
+  const { makeHome, startApp } = fixture(t);
+  const app = await startApp({ home: makeHome() });
+  await app.waitForText(".tab.active > span", "SELAMAT_DATANG.md");
+  await app.click(".tab.active .tab-close");
+  await app.waitForText(".empty-state", "Open a .md file to get started");
+  // The release runs half a second after the report.
+  await sleep(1_500);
+  await chooseMenuEntry(app, "File", "SELAMAT_DATANG.md");
+  await app.waitForText(".tab.active > span", "SELAMAT_DATANG.md");
+  await app.waitFor(async () => (await app.$$("#markdown-content h1")).length > 0, {
+    message: "the welcome document rendered again",
+  });
+  assert.equal(await app.stop(), 0);
 });

@@ -50,9 +50,7 @@ export function setRenderWorkerFactory(
   factory: WorkerFactory | undefined,
   { helpers = false }: { helpers?: boolean } = {},
 ) {
-  idleWorker?.terminate();
-  idleWorker = undefined;
-  for (const helper of idleHelpers.splice(0)) helper.terminate();
+  releaseIdleRenderWorkers();
   unhelpedJobs = 0;
   createWorker = factory;
   helpersWanted = helpers;
@@ -92,6 +90,17 @@ export function prepareRenderWorker() {
     if (!helper) break;
     idleHelpers.push(helper);
   }
+}
+
+/**
+ * Ends the workers kept ready for the next job, each holding a whole
+ * compiled renderer; `prepareRenderWorker` makes them again. Jobs under way
+ * keep theirs.
+ */
+export function releaseIdleRenderWorkers() {
+  idleWorker?.terminate();
+  idleWorker = undefined;
+  for (const helper of idleHelpers.splice(0)) helper.terminate();
 }
 
 // After a document of this many characters a worker holds far more memory

@@ -6,7 +6,9 @@
 // hundreds of megabytes before it came; merely telling the engine that a
 // graph was abandoned (its public call for that) did not bring it sooner.
 // So the page says when it lets a document go, and a moment later this runs
-// one full collection.
+// one full collection and hands the freed memory back to the system. When
+// the last document goes, the engine's caches and compiled code go as well:
+// with nothing open, nothing is lost but a little speed on the next opening.
 
 #include <JavaScriptCore/JavaScript.h>
 #include <dlfcn.h>
@@ -18,6 +20,7 @@ namespace {
 
 constexpr char kHintObjectName[] = "__QUILLVIEW_ENGINE__";
 constexpr char kAbandonedFunctionName[] = "documentAbandoned";
+constexpr char kNothingOpenFunctionName[] = "nothingOpen";
 // Long enough that a quick run of switches and closes costs one collection,
 // short enough that the memory is back before the next document is chosen.
 constexpr guint kCollectionDelayMs = 500;
@@ -33,29 +36,63 @@ CollectNow full_collection() {
   return collect != nullptr ? collect : JSGarbageCollect;
 }
 
+// What WebKit itself does under memory pressure: drop its caches (and, when
+// critical, all compiled script code), then return the allocators' free
+// pages. Undeclared in the public headers too, so looked up by name; without
+// it the collection alone still frees the documents.
+using PressureHandler = void* (*)();
+using ReleaseMemory = void (*)(void* handler, bool critical, bool synchronous);
+
+void release_engine_memory(bool critical) {
+  static const auto handler =
+      reinterpret_cast<PressureHandler>(dlsym(RTLD_DEFAULT, "_ZN3WTF21MemoryPressureHandler9singletonEv"));
+  static const auto release = reinterpret_cast<ReleaseMemory>(
+      dlsym(RTLD_DEFAULT, "_ZN3WTF21MemoryPressureHandler13releaseMemoryENS_8CriticalENS_11SynchronousE"));
+  if (handler != nullptr && release != nullptr) release(handler(), critical, true);
+}
+
 struct PendingCollection {
   JSGlobalContextRef context = nullptr;
   guint timer = 0;
+  bool nothing_open = false;
 };
 
 PendingCollection pending;
 
 gboolean collect_abandoned(gpointer) {
   full_collection()(pending.context);
+  release_engine_memory(pending.nothing_open);
   JSGlobalContextRelease(pending.context);
   pending = {};
   return G_SOURCE_REMOVE;
 }
 
-void schedule_collection(gpointer global_context) {
-  // One collection for every document let go meanwhile: a reader going
-  // through documents quickly gets one every half second at most, never
-  // none at all.
+void schedule_collection(JSGlobalContextRef context, bool nothing_open) {
+  // A report joins the one already waiting: a reader going through documents
+  // quickly gets a collection every half second at most, never none at all.
+  pending.nothing_open = pending.nothing_open || nothing_open;
   if (pending.timer != 0) return;
   // Held while the collection waits, so that it never runs on a page that
   // is gone.
-  pending.context = JSGlobalContextRetain(static_cast<JSGlobalContextRef>(global_context));
+  pending.context = JSGlobalContextRetain(context);
   pending.timer = g_timeout_add(kCollectionDelayMs, collect_abandoned, nullptr);
+}
+
+void document_abandoned(gpointer global_context) {
+  schedule_collection(static_cast<JSGlobalContextRef>(global_context), false);
+}
+
+void nothing_open(gpointer global_context) {
+  schedule_collection(static_cast<JSGlobalContextRef>(global_context), true);
+}
+
+void define_report(JSCContext* context, JSCValue* hint, const char* name, GCallback report,
+                   JSGlobalContextRef global_context) {
+  // The function lives in this context and cannot be called after it, so the
+  // context it carries is never stale.
+  JSCValue* function = jsc_value_new_function(context, name, report, global_context, nullptr, G_TYPE_NONE, 0);
+  jsc_value_object_define_property_data(hint, name, JSC_VALUE_PROPERTY_CONFIGURABLE, function);
+  g_object_unref(function);
 }
 
 void add_memory_hint(WebKitScriptWorld* world, WebKitWebPage*, WebKitFrame* frame, gpointer) {
@@ -69,16 +106,11 @@ void add_memory_hint(WebKitScriptWorld* world, WebKitWebPage*, WebKitFrame* fram
   JSGlobalContextRef global_context = webkit_frame_get_javascript_context_for_script_world(frame, world);
   G_GNUC_END_IGNORE_DEPRECATIONS
   JSCContext* context = webkit_frame_get_js_context_for_script_world(frame, world);
-  // The function lives in this context and cannot be called after it, so the
-  // context it carries is never stale.
-  JSCValue* report = jsc_value_new_function(context, kAbandonedFunctionName, G_CALLBACK(schedule_collection),
-                                            global_context, nullptr, G_TYPE_NONE, 0);
   JSCValue* hint = jsc_value_new_object(context, nullptr, nullptr);
-  jsc_value_object_define_property_data(hint, kAbandonedFunctionName, JSC_VALUE_PROPERTY_CONFIGURABLE,
-                                        report);
+  define_report(context, hint, kAbandonedFunctionName, G_CALLBACK(document_abandoned), global_context);
+  define_report(context, hint, kNothingOpenFunctionName, G_CALLBACK(nothing_open), global_context);
   jsc_context_set_value(context, kHintObjectName, hint);
   g_object_unref(hint);
-  g_object_unref(report);
   g_object_unref(context);
 }
 
