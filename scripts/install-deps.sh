@@ -13,7 +13,7 @@ packages=(
   clang libclang-rt-14-dev
   # tests in the real program
   xvfb xauth dbus dbus-x11 xdotool webkit2gtk-driver at-spi2-core
-  python3-xlib  # sends the main window a close request in the window tests
+  python3-xlib  # window close requests, keys for the file dialog's paths
   # fonts the welcome document and menus use (emoji)
   fonts-noto-color-emoji
   # installing and the Debian package, with their checks

@@ -2,10 +2,13 @@
 // window outside the web view, so WebDriver cannot reach it.
 
 import { execFile } from "node:child_process";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
 import { sleep, waitFor } from "./wait.mjs";
 
 const run = promisify(execFile);
+const BIND_KEYS = path.join(path.dirname(fileURLToPath(import.meta.url)), "bind-keys.py");
 
 export const FILE_DIALOG_TITLE = /^(Open File|Open Files|Open)$/;
 export const FOLDER_DIALOG_TITLE = /^(Select Folder|Open Folder|Choose Folder|Select a Folder)$/;
@@ -34,12 +37,21 @@ export function waitForWindow(title, { env = process.env, timeout = 15_000 } = {
   });
 }
 
+// A character missing from the keymap (the ü of a test document) would be
+// typed through a keycode bound for that keystroke only, and the chooser
+// sometimes drops it; it then accepts the name without it, as Open accepts
+// any name in an existing folder. Bound for good, its key is always there.
+export async function bindKeysFor(text, env = process.env) {
+  await run("/usr/bin/python3", [BIND_KEYS, text], { env, timeout: 10_000 });
+}
+
 // Waits for a dialog matching `title`, types `target` into its location
 // entry and confirms it. Answers once the dialog has gone.
 export async function chooseInDialog(
   target,
   { title = FILE_DIALOG_TITLE, env = process.env, timeout = 15_000 } = {},
 ) {
+  await bindKeysFor(target, env);
   const window = await waitForWindow(title, { env, timeout });
   await untilDialogCloses(window, { title, env, timeout, what: `choosing ${target}` }, (attempt) =>
     typeLocation(window, target, env, attempt),
