@@ -92,11 +92,12 @@ function report(label, memory) {
   );
 }
 
+// Less than at the start is no fault.
 function verdict(what, start, end) {
   const change = (end - start) / start;
   return (
     `${what} end vs start: ${change >= 0 ? "+" : ""}${(change * 100).toFixed(1)} % — ` +
-    `${Math.abs(change) <= 0.1 ? "within" : "NOT within"} 10 %`
+    `${change <= 0.1 ? "within" : "NOT within"} 10 %`
   );
 }
 
@@ -207,6 +208,10 @@ async function soak() {
     const entries = await labels(app, ".file-item");
     const pid = await app.pid();
 
+    // The run starts as it ends, with the folder listed and no tab open, so
+    // that the two figures compare the same state.
+    await closeTab(app, 0);
+    await app.waitForText(".empty-state", "Open a .md file to get started");
     await settleMemory(app);
     const start = memoryByName(pid);
     report("start", start);
