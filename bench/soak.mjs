@@ -96,7 +96,7 @@ function report(label, memory) {
 function verdict(what, start, end) {
   const change = (end - start) / start;
   return (
-    `${what} end vs start: ${change >= 0 ? "+" : ""}${(change * 100).toFixed(1)} % — ` +
+    `${what} end: ${change >= 0 ? "+" : ""}${(change * 100).toFixed(1)} % — ` +
     `${change <= 0.1 ? "within" : "NOT within"} 10 %`
   );
 }
@@ -208,8 +208,12 @@ async function soak() {
     const entries = await labels(app, ".file-item");
     const pid = await app.pid();
 
-    // The run starts as it ends, with the folder listed and no tab open, so
-    // that the two figures compare the same state.
+    // Two starting points: the program as it started (the welcome document
+    // open, the renderers for large documents warm), and the state the run
+    // ends in (the folder listed, no tab open), which is the stricter one.
+    await settleMemory(app);
+    const started = memoryByName(pid);
+    report("started", started);
     await closeTab(app, 0);
     await app.waitForText(".empty-state", "Open a .md file to get started");
     await settleMemory(app);
@@ -255,8 +259,14 @@ async function soak() {
         `${images ? `${images.served()} images served locally` : "remote images"}; ` +
         `${hinted ? "documents let go reported to the engine" : "no web process module: idle pause only"}`,
     );
-    console.log(verdict("Pss", start.total, end.total));
-    console.log(verdict("anon", start.anon, end.anon));
+    for (const [from, memory] of [
+      ["the program as started", started],
+      ["the start with no tab open", start],
+    ]) {
+      console.log(`against ${from}:`);
+      console.log(verdict("  Pss", memory.total, end.total));
+      console.log(verdict("  anon", memory.anon, end.anon));
+    }
     const status = await app.stop();
     if (status !== 0) throw new Error(`the program ended with status ${status}`);
   } catch (error) {

@@ -10,6 +10,9 @@ import net from "node:net";
 import path from "node:path";
 import { test } from "node:test";
 import { Key, PAGE_ORIGIN, fixture, openerLog, registerOpenerHandler, sleep } from "./index.mjs";
+import { generateDocument } from "../../bench/generate-document.mjs";
+import { openDocumentThroughDialog } from "./lib/document-actions.mjs";
+import { pieceCount } from "./lib/large-document.mjs";
 import { chooseMenuEntry } from "./lib/ui.mjs";
 
 const PAGE_ENTRY = `${PAGE_ORIGIN}/index.html`;
@@ -245,19 +248,31 @@ test("the page alone gets the web process's hint for documents let go", async (t
 });
 
 // Closing the last tab has the engine drop its caches and compiled code
-// inside the web process; the page must come through it whole.
+// inside the web process, and the page end its idle renderers; the page must
+// come through it whole, and render large documents in fresh ones.
 test("after the last tab closes and the engine gives its memory back, documents still open", async (t) => {
   const { makeHome, startApp } = fixture(t);
-  const app = await startApp({ home: makeHome() });
+  const home = makeHome();
+  const large = path.join(home.docs, "besar.md");
+  writeFileSync(large, generateDocument({ size: 200_000, seed: 3 }));
+  const app = await startApp({ home });
   await app.waitForText(".tab.active > span", "SELAMAT_DATANG.md");
   await app.click(".tab.active .tab-close");
   await app.waitForText(".empty-state", "Open a .md file to get started");
   // The release runs half a second after the report.
   await sleep(1_500);
+
   await chooseMenuEntry(app, "File", "SELAMAT_DATANG.md");
   await app.waitForText(".tab.active > span", "SELAMAT_DATANG.md");
   await app.waitFor(async () => (await app.$$("#markdown-content h1")).length > 0, {
     message: "the welcome document rendered again",
   });
+  await openDocumentThroughDialog(app, large);
+  await app.waitFor(
+    async () => (await app.$$('#markdown-content > .document-blocks[aria-busy="false"]')).length,
+    { timeout: 60_000, message: "the large document rendered in full" },
+  );
+  assert.ok((await pieceCount(app)) > 1, "the large document came in pieces");
+  assert.deepEqual(await app.$$(".render-failure"), []);
   assert.equal(await app.stop(), 0);
 });
