@@ -38,8 +38,9 @@ CollectNow full_collection() {
 
 // What WebKit itself does under memory pressure: drop its caches (and, when
 // critical, all compiled script code), then return the allocators' free
-// pages. Undeclared in the public headers too, so looked up by name; without
-// it the collection alone still frees the documents.
+// pages. Undeclared in the public headers too, so looked up by name; the
+// names carry the parameter types, so a WebKit whose signature changed finds
+// nothing here, and the collection alone still frees the documents.
 using PressureHandler = void* (*)();
 using ReleaseMemory = void (*)(void* handler, bool critical, bool synchronous);
 
