@@ -6,9 +6,12 @@
 // hundreds of megabytes before it came; merely telling the engine that a
 // graph was abandoned (its public call for that) did not bring it sooner.
 // So the page says when it lets a document go, and a moment later this runs
-// one full collection and hands the freed memory back to the system. When
-// the last document goes, the engine's caches and compiled code go as well:
+// one full collection. When the last document goes, WebKit also drops its
+// caches and compiled code and hands its free memory back to the system:
 // with nothing open, nothing is lost but a little speed on the next opening.
+// While documents are open that release is left out: it took the memory that
+// a large document's renderers were about to need, which made frames late
+// and the rendering slower.
 
 #include <JavaScriptCore/JavaScript.h>
 #include <dlfcn.h>
@@ -36,20 +39,19 @@ CollectNow full_collection() {
   return collect != nullptr ? collect : JSGarbageCollect;
 }
 
-// What WebKit itself does under memory pressure: drop its caches (and, when
-// critical, all compiled script code), then return the allocators' free
-// pages. Undeclared in the public headers too, so looked up by name; the
-// names carry the parameter types, so a WebKit whose signature changed finds
+// What WebKit itself does under critical memory pressure: drop its caches
+// and all compiled script code, then return the allocators' free pages. Undeclared in the public headers too,
+// so looked up by name; the names carry the parameter types, so a WebKit whose signature changed finds
 // nothing here, and the collection alone still frees the documents.
 using PressureHandler = void* (*)();
 using ReleaseMemory = void (*)(void* handler, bool critical, bool synchronous);
 
-void release_engine_memory(bool critical) {
+void release_engine_memory() {
   static const auto handler =
       reinterpret_cast<PressureHandler>(dlsym(RTLD_DEFAULT, "_ZN3WTF21MemoryPressureHandler9singletonEv"));
   static const auto release = reinterpret_cast<ReleaseMemory>(
       dlsym(RTLD_DEFAULT, "_ZN3WTF21MemoryPressureHandler13releaseMemoryENS_8CriticalENS_11SynchronousE"));
-  if (handler != nullptr && release != nullptr) release(handler(), critical, true);
+  if (handler != nullptr && release != nullptr) release(handler(), true, true);
 }
 
 struct PendingCollection {
@@ -62,7 +64,7 @@ PendingCollection pending;
 
 gboolean collect_abandoned(gpointer) {
   full_collection()(pending.context);
-  release_engine_memory(pending.nothing_open);
+  if (pending.nothing_open) release_engine_memory();
   JSGlobalContextRelease(pending.context);
   pending = {};
   return G_SOURCE_REMOVE;
