@@ -40,8 +40,9 @@ CollectNow full_collection() {
 }
 
 // What WebKit itself does under critical memory pressure: drop its caches
-// and all compiled script code, then return the allocators' free pages. Undeclared in the public headers too,
-// so looked up by name; the names carry the parameter types, so a WebKit whose signature changed finds
+// and all compiled script code, then return the allocators' free pages.
+// Undeclared in the public headers too, so looked up by name; the names
+// carry the parameter types, so a WebKit whose signature changed finds
 // nothing here, and the collection alone still frees the documents.
 using PressureHandler = void* (*)();
 using ReleaseMemory = void (*)(void* handler, bool critical, bool synchronous);
