@@ -11,12 +11,12 @@ declare global {
   }
 }
 
-export function reportAbandonedDocument(): void {
+type EngineHint = NonNullable<Window["__QUILLVIEW_ENGINE__"]>;
+
+function tellEngine(report: keyof EngineHint): void {
   if (typeof window === "undefined") return;
-  window.__QUILLVIEW_ENGINE__?.documentAbandoned?.();
+  window.__QUILLVIEW_ENGINE__?.[report]?.();
 }
 
-export function reportNothingOpen(): void {
-  if (typeof window === "undefined") return;
-  window.__QUILLVIEW_ENGINE__?.nothingOpen?.();
-}
+export const reportAbandonedDocument = (): void => tellEngine("documentAbandoned");
+export const reportNothingOpen = (): void => tellEngine("nothingOpen");
