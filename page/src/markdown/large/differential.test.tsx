@@ -8,6 +8,7 @@ import { generateDocument } from "../../../../bench/generate-document.mjs";
 import { loadCommonMark, loadGfm } from "../conformance/conformanceData";
 import { RenderedMarkdown } from "../RenderedMarkdown";
 import { welcomeDocument } from "../testSupport/welcomeDocument";
+import { placeholderMarker } from "./finishedElsewhere";
 import { partToHtml } from "./pieceHtml";
 import { renderedDocuments, type ShownFootnotes, type ShownPiece } from "./renderCache";
 import {
@@ -44,7 +45,7 @@ function helperPieces(text: string, sizes: PieceSizes, helpers: number) {
   const parsed = new Map<number, ParsedElsewhere>();
   for (let slot = 0; slot < helpers; slot += 1) {
     const work = helperWork(planPieces(text, sizes), slot, helpers);
-    for (const piece of parseForRenderer(structuredClone(work))) {
+    for (const piece of parseForRenderer(structuredClone(work), placeholderMarker(text))) {
       parsed.set(piece.index, structuredClone(piece));
     }
   }

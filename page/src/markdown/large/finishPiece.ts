@@ -1,20 +1,19 @@
 import type { Root as HastRoot } from "hast";
 import { urlAttributes } from "html-url-attributes";
 import { defaultUrlTransform } from "react-markdown";
+import rehypeHighlight from "rehype-highlight";
 import { visit } from "unist-util-visit";
-import { highlightTree, type KnownHighlights } from "./highlightCode";
+import { VFile } from "vfile";
 
 // The steps react-markdown takes after converting to HTML, applied to one
 // converted piece. Each of them only looks at a node and its own content, so
-// a piece comes out as it would inside the whole document. Highlighting
-// reads only a code block's text, which holds no raw HTML and no address,
-// so it may come last.
+// a piece comes out as it would inside the whole document.
 
-/**
- * Shows raw HTML as text, filters addresses and highlights code, in place.
- * `known` holds code blocks already highlighted where they were parsed.
- */
-export function finishPiece(tree: HastRoot, known?: KnownHighlights): HastRoot {
+const highlight = rehypeHighlight();
+
+/** Highlights code, shows raw HTML as text and filters addresses, in place. */
+export function finishPiece(tree: HastRoot): HastRoot {
+  highlight(tree, new VFile());
   visit(tree, (node, index, parent) => {
     if (node.type === "raw" && parent && typeof index === "number") {
       parent.children[index] = { type: "text", value: node.value };
@@ -32,6 +31,5 @@ export function finishPiece(tree: HastRoot, known?: KnownHighlights): HastRoot {
     }
     return undefined;
   });
-  highlightTree(tree, known);
   return tree;
 }

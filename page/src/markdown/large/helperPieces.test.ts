@@ -22,8 +22,8 @@ const piece = (index: number): HelperMessage => ({
   kind: "parsed",
   index,
   seeds: { links: [], footnotes: [] },
-  children: [{ type: "thematicBreak" }],
-  highlighted: [],
+  definitions: { links: new Map(), footnotes: new Map() },
+  finished: { html: "<hr>", references: [], footnotes: [], marker: "qv0" },
 });
 
 // Resolves to "waiting" when `promise` has not settled after the helper's
@@ -41,7 +41,7 @@ describe("HelperPieces", () => {
     expect(await settledSoon(waiting)).toBe("waiting");
     send(piece(1));
     expect(await settledSoon(waiting)).toBe("settled");
-    expect(pieces.take(1)?.children).toEqual([{ type: "thematicBreak" }]);
+    expect(pieces.take(1)?.finished.html).toBe("<hr>");
     expect(pieces.take(1)).toBeUndefined();
   });
 

@@ -86,13 +86,10 @@ function mirrorProperties(element: Element) {
   }
 }
 
-// Raw nodes in a finished tree are code blocks written out as HTML where
-// they were highlighted: the document's own raw HTML has become text by then.
-const asFinished = { allowDangerousHtml: true } as const;
-
-function treeHtml(tree: HastRoot): string {
+/** The HTML of one finished piece; the tree is changed on the way. */
+export function pieceTreeHtml(tree: HastRoot): string {
   mirrorReact(tree);
-  return toHtml(tree, asFinished);
+  return toHtml(tree);
 }
 
 // The section goes to the page with its list empty and its notes beside it,
@@ -104,7 +101,7 @@ function footnotesToHtml(section: Element): HtmlPart {
   );
   const content: ElementContent[] = list?.children ?? [];
   if (list) list.children = [];
-  const html = toHtml(section, asFinished);
+  const html = toHtml(section);
   const groups: NoteGroup[] = [];
   let group = { html: "", notes: 0 };
   const close = () => {
@@ -112,7 +109,7 @@ function footnotesToHtml(section: Element): HtmlPart {
     group = { html: "", notes: 0 };
   };
   for (const child of content) {
-    group.html += toHtml(child, asFinished);
+    group.html += toHtml(child);
     if (child.type === "element" && child.tagName === "li") group.notes += 1;
     if (group.html.length >= FOOTNOTE_GROUP_LENGTH) close();
   }
@@ -127,7 +124,7 @@ export function partToHtml(part: RenderedPart): HtmlPart {
   return {
     kind: "piece",
     index: part.index,
-    html: part.tree.children.length === 0 ? "" : treeHtml(part.tree),
+    html: "html" in part ? part.html : pieceTreeHtml(part.tree),
     sourceLines: part.sourceLines,
   };
 }

@@ -1,7 +1,7 @@
 import type { Element, Root as HastRoot } from "hast";
 import type { Definition, FootnoteDefinition, Nodes, RootContent } from "mdast";
 import { finishPiece } from "./finishPiece";
-import { highlightCodeBlocks, KnownHighlights, type HighlightedCode } from "./highlightCode";
+import { fillPlaceholders, finishApart, type FinishedApart } from "./finishedElsewhere";
 import { byteOrderMark, parsePiece, type Seeds } from "./parsePieces";
 import { createConverterOver, emptySharedState } from "./piecesToHast";
 import { findLabelCandidates, type LabelCandidates } from "./referenceLabels";
@@ -16,14 +16,21 @@ import { withLineFeeds } from "../withLineFeeds";
 // costs one extra piece, not the whole text.
 
 export type RenderedPart =
-  | {
+  | ({
       kind: "piece";
       index: number;
-      /** The piece's finished HTML tree, without source positions. */
-      tree: HastRoot;
       /** Lines of source text the piece covers. */
       sourceLines: number;
-    }
+    } & (
+      | {
+          /** The piece's finished HTML tree, without source positions. */
+          tree: HastRoot;
+        }
+      | {
+          /** The piece's HTML, where it was finished on another thread. */
+          html: string;
+        }
+    ))
   | { kind: "footnotes"; section: Element };
 
 export interface PieceSizes {
@@ -61,7 +68,7 @@ function holdsLineLongerThan(text: string, length: number): boolean {
 
 type LabelKind = "links" | "footnotes";
 
-interface PieceDefinitions {
+export interface PieceDefinitions {
   links: Map<string, Definition>;
   footnotes: Map<string, FootnoteDefinition>;
 }
@@ -72,6 +79,7 @@ interface PieceEntry {
   seeds?: Seeds;
   children?: RootContent[];
   definitions?: PieceDefinitions;
+  finished?: FinishedApart;
 }
 
 const noSeeds: Seeds = { links: [], footnotes: [] };
@@ -126,11 +134,11 @@ function sameSeeds(a: Seeds, b: Seeds): boolean {
   return same(a.links, b.links) && same(a.footnotes, b.footnotes);
 }
 
-/** A piece that another thread parsed with its first seeds, its code highlighted. */
+/** A piece that another thread parsed with its first seeds and finished apart. */
 export interface ParsedElsewhere {
   seeds: Seeds;
-  children: RootContent[];
-  highlighted: HighlightedCode[];
+  definitions: PieceDefinitions;
+  finished: FinishedApart;
 }
 
 export interface PiecePlan {
@@ -252,16 +260,26 @@ export function helperWork(plan: PiecePlan, slot = 0, helpers = 1): PieceToParse
     });
 }
 
+// The labels whose definitions a piece's references resolve against.
+const referencedLabels = (seeds: Seeds, definitions: PieceDefinitions) => [
+  ...seeds.links,
+  ...definitions.links.keys(),
+];
+
 /**
- * Parses a helper's pieces as the renderer would parse them first, for the
- * renderer to take over. Positions are left out: the finished HTML has none.
+ * Parses and finishes a helper's pieces as the renderer would parse them
+ * first, for the renderer to take over; `marker` is the placeholders' (see
+ * `placeholderMarker`).
  */
 export function* parseForRenderer(
   work: readonly PieceToParse[],
+  marker: string,
 ): Generator<ParsedElsewhere & { index: number }, void, undefined> {
   for (const { index, piece, seeds } of work) {
     const children = parsePiece(piece, seeds).map(withoutPositions);
-    yield { index, seeds, children, highlighted: highlightCodeBlocks(children) };
+    const definitions = definitionsIn(children);
+    const finished = finishApart(children, referencedLabels(seeds, definitions), marker);
+    yield { index, seeds, definitions, finished };
   }
 }
 
@@ -288,10 +306,10 @@ export function* renderPlannedPieces(
   parsedElsewhere: (index: number) => ParsedElsewhere | undefined = () => undefined,
 ): Generator<RenderedPart, void, undefined> {
   const { entries, possibleDefiners, firstSeeds } = plan;
-  const highlights = new KnownHighlights();
 
   const parse = (entry: PieceEntry, seeds: Seeds) => {
     entry.seeds = seeds;
+    entry.finished = undefined;
     entry.children = parsePiece(entry.piece, seeds);
     // Whether a line is a definition does not depend on which labels are
     // defined elsewhere, so the definitions of a first parse stand even when
@@ -304,9 +322,8 @@ export function* renderPlannedPieces(
     const ready = parsedElsewhere(index);
     if (ready) {
       entry.seeds = ready.seeds;
-      entry.children = ready.children;
-      highlights.add(ready.highlighted);
-      entry.definitions = definitionsIn(ready.children);
+      entry.definitions = ready.definitions;
+      entry.finished = ready.finished;
     } else {
       parse(entry, firstSeeds(entry));
     }
@@ -358,22 +375,25 @@ export function* renderPlannedPieces(
     // The piece's references resolve against the first definition of their
     // label in the whole text, which may sit in an earlier piece even when
     // the piece defines the label too.
-    for (const key of [...entry.seeds!.links, ...entry.definitions!.links.keys()]) {
+    for (const key of referencedLabels(entry.seeds!, entry.definitions!)) {
       if (!shared.definitionById.has(key)) {
         const definer = definingPiece("links", key);
         const source = definer >= 0 ? entries[definer] : entry;
         shared.definitionById.set(key, source.definitions!.links.get(key)!);
       }
     }
-    const tree = finishPiece(converter.convert(entry.children!), highlights);
+    const sourceLines = countLines(entry.piece.text);
+    const html = entry.finished && fillPlaceholders(entry.finished, shared);
+    entry.finished = undefined;
+    if (html !== undefined) {
+      yield { kind: "piece", index, html, sourceLines };
+      continue;
+    }
+    if (!entry.children) parse(entry, entry.seeds!);
+    const tree = finishPiece(converter.convert(entry.children!));
     // The parsed tree is not needed again; only its definitions are.
     entry.children = undefined;
-    yield {
-      kind: "piece",
-      index,
-      tree: withoutPositions(tree),
-      sourceLines: countLines(entry.piece.text),
-    };
+    yield { kind: "piece", index, tree: withoutPositions(tree), sourceLines };
   }
 
   // The section shows footnote definitions from anywhere in the text, with

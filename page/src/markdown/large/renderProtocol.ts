@@ -31,16 +31,21 @@ export interface WarmUp {
 }
 
 /**
- * Asks a worker to help another: to parse the pieces that come over `port`
- * from the render worker, as a {@link HelperWork}, and send them back there.
+ * Asks a worker to help another: to parse and finish the pieces that come
+ * over `port` from the render worker, as a {@link HelperWork}, and send them
+ * back there.
  */
 export interface HelpRequest {
   port: MessagePort;
 }
 
-/** The pieces a helper is to parse, in order, sent once the first piece is out. */
+/**
+ * The pieces a helper is to parse and finish, in order, sent once the first
+ * piece is out, and the marker for its placeholders.
+ */
 export interface HelperWork {
   pieces: PieceToParse[];
+  marker: string;
 }
 
 export type HelperMessage =

@@ -11,6 +11,7 @@ import {
   type WarmUp,
 } from "./renderProtocol";
 import { decodeChunks } from "../../host/textBytes";
+import { placeholderMarker } from "./finishedElsewhere";
 import { HelperPieces } from "./helperPieces";
 import {
   helperWork,
@@ -26,9 +27,9 @@ import { warmUpText } from "./warmUpText";
 // wants by terminating the worker, so one job runs at a time, to its end.
 //
 // Parsing is most of the work, so other workers may help: each helper
-// parses its share of the pieces (beside a lone helper this worker takes a
-// share too) and sends the trees over, and this one converts them all in
-// document order.
+// parses and finishes its share of the pieces (beside a lone helper this
+// worker takes a share too) and sends their HTML over, and this one puts
+// them in document order, filling in what depends on the rest of the text.
 
 interface WorkerScope {
   onmessage:
@@ -58,7 +59,9 @@ async function render({ job, source, helpers: ports }: RenderRequest) {
   // other cores are the page's, and the first piece does not wait for them.
   let helpersWait = ports.length > 0;
   try {
-    const plan = planPieces(textOf(source));
+    const text = textOf(source);
+    const plan = planPieces(text);
+    const marker = ports.length > 0 ? placeholderMarker(text) : "";
     const work = ports.map((_, slot) => helperWork(plan, slot, ports.length));
     const helped = new HelperPieces(
       ports,
@@ -80,7 +83,7 @@ async function render({ job, source, helpers: ports }: RenderRequest) {
       if (helpersWait) {
         helpersWait = false;
         ports.forEach((port, slot) =>
-          port.postMessage({ pieces: work[slot] } satisfies HelperWork),
+          port.postMessage({ pieces: work[slot], marker } satisfies HelperWork),
         );
       }
     }
@@ -95,8 +98,8 @@ async function render({ job, source, helpers: ports }: RenderRequest) {
 
 async function help({ port }: HelpRequest) {
   try {
-    const { pieces } = await workFromRenderer(port);
-    for (const parsed of parseForRenderer(pieces)) {
+    const { pieces, marker } = await workFromRenderer(port);
+    for (const parsed of parseForRenderer(pieces, marker)) {
       port.postMessage({ kind: "parsed", ...parsed } satisfies HelperMessage);
     }
   } catch {
