@@ -227,8 +227,9 @@ export function planPieces(input: string, sizes: PieceSizes = defaultPieceSizes)
  * The pieces helper `slot` of `helpers` parses. The render worker parses the
  * first piece and the pieces it needs before any helper starts; the rest, in
  * the order they are needed, are dealt in turn. A lone helper shares them
- * with the render worker. With more, converting every piece keeps the render
- * worker busy enough, and the helpers share them among themselves.
+ * with the render worker. With more, the helpers share them among
+ * themselves, and the render worker only puts the finished pieces in order
+ * and makes the footnote section, which keeps it up with them.
  */
 export function helperShare(plan: PiecePlan, slot = 0, helpers = 1): Set<number> {
   const firstGroup = plan.needs(0).length + 1;
