@@ -1,12 +1,12 @@
-import type { Element, Root as HastRoot } from "hast";
+import type { Element } from "hast";
 import { toHtml } from "hast-util-to-html";
-import type { Definition, FootnoteReference, Root, RootContent } from "mdast";
-import { defaultHandlers, toHast, type Handler, type State } from "mdast-util-to-hast";
+import type { Definition, FootnoteReference, RootContent } from "mdast";
+import { defaultHandlers, type State } from "mdast-util-to-hast";
 import { normalizeUri } from "micromark-util-sanitize-uri";
 import { defaultUrlTransform } from "react-markdown";
 import { finishPiece } from "./finishPiece";
 import { pieceTreeHtml } from "./pieceHtml";
-import type { SharedState } from "./piecesToHast";
+import { createConverterOver, emptySharedState, type SharedState } from "./piecesToHast";
 
 // Converting and writing out a piece costs about as much as parsing it, so the
 // workers that parse pieces also finish them, and the worker that puts the
@@ -37,8 +37,6 @@ export function placeholderMarker(text: string): string {
   }
 }
 
-const conversionOptions = { allowDangerousHtml: true } as const;
-
 /**
  * Converts and writes out one piece, given the labels its references may use
  * (those it was parsed as knowing of, and those it defines itself).
@@ -48,7 +46,8 @@ export function finishApart(
   labels: readonly string[],
   marker: string,
 ): FinishedApart {
-  const definitionById = new Map<string, Definition>(
+  const shared = emptySharedState();
+  shared.definitionById = new Map<string, Definition>(
     labels.map((label, number) => [
       label,
       {
@@ -61,14 +60,6 @@ export function finishApart(
     ]),
   );
   const footnotes: string[] = [];
-  const root = (state: State, node: Root) => {
-    state.definitionById = definitionById;
-    const converted = defaultHandlers.root(state, node);
-    // The converter would append a footnote section; the document has one
-    // section, made at the end.
-    state.footnoteOrder = [];
-    return converted;
-  };
   const footnoteReference = (state: State, node: FootnoteReference) => {
     const number = footnotes.push(String(node.identifier).toUpperCase()) - 1;
     const sup = defaultHandlers.footnoteReference(state, node);
@@ -76,13 +67,7 @@ export function finishApart(
     link.children = [{ type: "text", value: `${marker}F${number}` }];
     return sup;
   };
-  const tree = toHast(
-    { type: "root", children },
-    {
-      ...conversionOptions,
-      handlers: { root: root as Handler, footnoteReference: footnoteReference as Handler },
-    },
-  ) as HastRoot;
+  const tree = createConverterOver(shared, { footnoteReference }).convert(children);
   return { html: pieceTreeHtml(finishPiece(tree)), references: [...labels], footnotes, marker };
 }
 

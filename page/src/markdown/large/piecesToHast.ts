@@ -1,6 +1,12 @@
 import type { Element, Root as HastRoot, RootContent as HastContent } from "hast";
 import type { Definition, FootnoteDefinition, Nodes, Root, RootContent } from "mdast";
-import { defaultHandlers, toHast, type Handler, type State } from "mdast-util-to-hast";
+import {
+  defaultHandlers,
+  toHast,
+  type Handler,
+  type Handlers,
+  type State,
+} from "mdast-util-to-hast";
 
 // Converting one piece at a time must give each piece what converting the
 // whole tree would: links resolved against every definition in the text,
@@ -62,8 +68,12 @@ export function emptySharedState(): SharedState {
 /**
  * A converter over definitions its caller fills in: each piece needs only the
  * definitions its own references use to be present when it is converted.
+ * `handlers` replace the converter's own for some kinds of node.
  */
-export function createConverterOver(shared: SharedState): PieceConverter {
+export function createConverterOver(
+  shared: SharedState,
+  handlers: Partial<Handlers> = {},
+): PieceConverter {
   function shareState(state: State, withFootnoteSection: boolean) {
     state.definitionById = shared.definitionById;
     state.footnoteById = shared.footnoteById;
@@ -86,7 +96,10 @@ export function createConverterOver(shared: SharedState): PieceConverter {
     const tree: Root = { type: "root", children };
     // The handler type only speaks of element content, though the root
     // handler it replaces gives a root.
-    const result = toHast(tree, { ...conversionOptions, handlers: { root: root as Handler } });
+    const result = toHast(tree, {
+      ...conversionOptions,
+      handlers: { ...handlers, root: root as Handler },
+    });
     return result as HastRoot;
   }
 
