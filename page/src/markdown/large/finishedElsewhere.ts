@@ -20,8 +20,6 @@ import { createConverterOver, emptySharedState, type SharedState } from "./piece
 export interface FinishedApart {
   /** The piece's HTML, placeholders included. */
   html: string;
-  /** The label of each reference placeholder, by its number. */
-  references: string[];
   /** The label of each footnote reference, in the order they were converted. */
   footnotes: string[];
   /** What the placeholders are built on. */
@@ -39,7 +37,8 @@ export function placeholderMarker(text: string): string {
 
 /**
  * Converts and writes out one piece, given the labels its references may use
- * (those it was parsed as knowing of, and those it defines itself).
+ * (those it was parsed as knowing of, and those it defines itself). Each
+ * reference's placeholder is numbered by its label's place in `labels`.
  */
 export function finishApart(
   children: RootContent[],
@@ -68,7 +67,7 @@ export function finishApart(
     return sup;
   };
   const tree = createConverterOver(shared, { footnoteReference }).convert(children);
-  return { html: pieceTreeHtml(finishPiece(tree)), references: [...labels], footnotes, marker };
+  return { html: pieceTreeHtml(finishPiece(tree)), footnotes, marker };
 }
 
 // One attribute as the HTML writer writes it, leading space included; nothing
@@ -84,15 +83,19 @@ function attribute(name: string, value: string | null | undefined): string {
 }
 
 /**
- * The finished HTML of a piece converted apart, its placeholders filled from
- * the document's definitions and footnote numbering so far, which it then
- * extends as converting it in place would have. Undefined, with nothing
- * changed, when a label it uses has no definition: the piece must then be
- * converted in place.
+ * The finished HTML of a piece converted apart with `labels`, its
+ * placeholders filled from the document's definitions and footnote numbering
+ * so far, which it then extends as converting it in place would have.
+ * Undefined, with nothing changed, when a label it uses has no definition:
+ * the piece must then be converted in place.
  */
-export function fillPlaceholders(piece: FinishedApart, shared: SharedState): string | undefined {
+export function fillPlaceholders(
+  piece: FinishedApart,
+  labels: readonly string[],
+  shared: SharedState,
+): string | undefined {
   const { marker } = piece;
-  const definitions = piece.references.map((label) => shared.definitionById.get(label));
+  const definitions = labels.map((label) => shared.definitionById.get(label));
   if (definitions.some((definition) => definition === undefined)) return undefined;
   const numbers = piece.footnotes.map((label) => countFootnoteReference(shared, label));
   const placeholder = new RegExp(` (href|src|title)="${marker}[RT](\\d+)"|${marker}F(\\d+)`, "g");

@@ -23,7 +23,7 @@ const piece = (index: number): HelperMessage => ({
   index,
   seeds: { links: [], footnotes: [] },
   definitions: { links: new Map(), footnotes: new Map() },
-  finished: { html: "<hr>", references: [], footnotes: [], marker: "qv0" },
+  finished: { html: "<hr>", footnotes: [], marker: "qv0" },
 });
 
 // Resolves to "waiting" when `promise` has not settled after the helper's

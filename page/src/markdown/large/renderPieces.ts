@@ -376,7 +376,8 @@ export function* renderPlannedPieces(
     // The piece's references resolve against the first definition of their
     // label in the whole text, which may sit in an earlier piece even when
     // the piece defines the label too.
-    for (const key of referencedLabels(entry.seeds!, entry.definitions!)) {
+    const labels = referencedLabels(entry.seeds!, entry.definitions!);
+    for (const key of labels) {
       if (!shared.definitionById.has(key)) {
         const definer = definingPiece("links", key);
         const source = definer >= 0 ? entries[definer] : entry;
@@ -384,7 +385,7 @@ export function* renderPlannedPieces(
       }
     }
     const sourceLines = countLines(entry.piece.text);
-    const html = entry.finished && fillPlaceholders(entry.finished, shared);
+    const html = entry.finished && fillPlaceholders(entry.finished, labels, shared);
     entry.finished = undefined;
     if (html !== undefined) {
       yield { kind: "piece", index, html, sourceLines };
