@@ -26,12 +26,12 @@ interface ReferenceMismatches {
 
 const repositoryRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../../..");
 
-// The examples live beside the repository, not inside it; an override lets a
-// build machine keep them elsewhere.
+// The examples are kept in the repository; the override lets a check run them
+// from another copy of the suites.
 export function conformanceDirectory(): string {
   return (
     process.env.QUILLVIEW_CONFORMANCE_DIR ??
-    path.resolve(repositoryRoot, "..", "shared", "conformance")
+    path.resolve(repositoryRoot, "tests", "data", "conformance")
   );
 }
 

@@ -1,6 +1,5 @@
 import fs from "node:fs";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
 import { fromMarkdown } from "mdast-util-from-markdown";
 import { gfmFromMarkdown } from "mdast-util-gfm";
 import { gfm } from "micromark-extension-gfm";
@@ -17,11 +16,9 @@ import { generateDocument } from "../../../../bench/generate-document.mjs";
 import { joinPieces, parsePieces } from "./parsePieces";
 import { joinHastPieces } from "./piecesToHast";
 import { renderPiecewise } from "./renderPiecewise";
+import { conformanceDirectory as conformanceDirectoryOf } from "../conformance/conformanceData";
 
-const repositoryRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../../..");
-const conformanceDirectory =
-  process.env.QUILLVIEW_CONFORMANCE_DIR ??
-  path.resolve(repositoryRoot, "..", "shared", "conformance");
+const conformanceDirectory = conformanceDirectoryOf();
 
 interface Example {
   example: number;
