@@ -58,6 +58,7 @@ rm -f "$root.debootstrap.log"
 step_done
 
 step "give the root this machine's package sources, npm settings and certificates"
+rm -f "$root/etc/apt/sources.list"
 cp -a /etc/apt/sources.list* "$root/etc/apt/" 2>/dev/null || true
 rm -f "$root"/etc/apt/sources.list.d/*.disabled* 2>/dev/null || true
 cp -a /etc/apt/apt.conf.d/. "$root/etc/apt/apt.conf.d/"
@@ -92,7 +93,7 @@ in_root() {
     /bin/bash -c "$1"
 }
 
-step "install git and clone the repository"
+step "install git and clone the repository at $(git -C "$repo" rev-parse --short HEAD)"
 in_root 'export DEBIAN_FRONTEND=noninteractive; apt-get update -qq && apt-get install -y -qq --no-install-recommends git ca-certificates >/dev/null' ||
   fail "could not install git in the root"
 in_root 'git config --global --add safe.directory "*" && git clone -q /mnt/origin /root/quillview' ||
