@@ -110,7 +110,7 @@ describe("About", () => {
     );
     expect(credits.textContent).toBe("AI assisted development — Claude");
     expect(credits.style.fontSize).toBe("11px");
-    expect(credits.style.color).toBe("var(--text-dim)");
+    expect(credits.style.color).toBe("var(--text-secondary)");
     expect(credits.style.marginTop).toBe("8px");
 
     expect(

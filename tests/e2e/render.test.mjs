@@ -38,23 +38,26 @@ const PAGE_ENTRY = `${PAGE_ORIGIN}/index.html`;
 // Long enough for a second, unwanted request to reach the stand-in opener.
 const SETTLE_MS = 1_500;
 
+// Comments show in each theme's dimmest text that stays readable on code;
+// the dark theme's is its --text-dim.
 const THEMES = [
-  { name: "dark", entry: "🌙 Dark", bg: "#1e1e2e", text: "#cdd6f4", dim: "#6c7086" },
-  { name: "light", entry: "☀️ Light", bg: "#ffffff", text: "#212529", dim: "#868e96" },
-  { name: "warm", entry: "📖 Warm", bg: "#faf6ef", text: "#3c3c3c", dim: "#8a7f6e" },
+  { name: "dark", entry: "🌙 Dark", bg: "#1e1e2e", text: "#cdd6f4", comment: "#6c7086" },
+  { name: "light", entry: "☀️ Light", bg: "#ffffff", text: "#212529", comment: "#5c636a" },
+  { name: "warm", entry: "📖 Warm", bg: "#faf6ef", text: "#3c3c3c", comment: "#685f53" },
 ].map((theme) => ({
   ...theme,
-  accent: { dark: "#89b4fa", light: "#228be6", warm: "#ab7b4c" }[theme.name],
+  accent: { dark: "#89b4fa", light: "#1466ae", warm: "#7c5937" }[theme.name],
   surface: { dark: "#313244", light: "#e9ecef", warm: "#ede6d8" }[theme.name],
 }));
 
-// Colours of highlighted tokens: fixed, the same in every theme.
+// Colours of highlighted tokens: the same hues in every theme, darker on the
+// light backgrounds.
 const TOKEN_COLOURS = [
-  { css: "pre code.language-javascript .hljs-keyword", colour: "#cba6f7" },
-  { css: "pre code.language-javascript .hljs-string", colour: "#a6e3a1" },
-  { css: "pre code.language-javascript .hljs-number", colour: "#fab387" },
-  { css: "pre code.language-javascript .hljs-title", colour: "#89b4fa" },
-];
+  { css: ".hljs-keyword", dark: "#cba6f7", light: "#904de0", warm: "#8b45de" },
+  { css: ".hljs-string", dark: "#a6e3a1", light: "#1f8217", warm: "#1e7c16" },
+  { css: ".hljs-number", dark: "#fab387", light: "#b2571f", warm: "#ab541e" },
+  { css: ".hljs-title", dark: "#89b4fa", light: "#2b6dda", warm: "#2568d4" },
+].map(({ css, ...colours }) => ({ css: `pre code.language-javascript ${css}`, ...colours }));
 
 async function linkNamed(app, text) {
   const found = await app.session.command("POST", "/elements", { using: "link text", value: text });
@@ -279,7 +282,7 @@ test("a document with every construct renders, styles and opens links as specifi
     assert.equal(image.naturalWidth, 0);
   });
 
-  await t.test("styles follow each theme; token colours and alignment do not", async () => {
+  await t.test("styles and token colours follow each theme; alignment does not", async () => {
     for (const theme of THEMES) {
       await chooseTheme(app, theme);
       const styles = {
@@ -300,14 +303,14 @@ test("a document with every construct renders, styles and opens links as specifi
           background: rgb(theme.bg),
           link: rgb(theme.accent),
           code: rgb(theme.text),
-          comment: { color: rgb(theme.dim), "font-style": "italic" },
+          comment: { color: rgb(theme.comment), "font-style": "italic" },
           quoteBar: rgb(theme.accent),
           headerCell: rgb(theme.surface),
         },
         `the ${theme.name} theme`,
       );
-      for (const { css, colour } of TOKEN_COLOURS) {
-        assert.equal((await computedStyle(app, css, "color")).color, rgb(colour), css);
+      for (const { css, ...colours } of TOKEN_COLOURS) {
+        assert.equal((await computedStyle(app, css, "color")).color, rgb(colours[theme.name]), css);
       }
     }
 

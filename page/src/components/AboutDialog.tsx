@@ -16,7 +16,7 @@ function AboutSection({ caption, children }: { caption: string; children: ReactN
   );
 }
 
-const CREDITS_STYLE = { fontSize: "11px", color: "var(--text-dim)", marginTop: "8px" };
+const CREDITS_STYLE = { fontSize: "11px", color: "var(--text-secondary)", marginTop: "8px" };
 
 export function AboutDialog({ onClose }: AboutDialogProps) {
   const settings = ABOUT_SETTINGS;

@@ -1,17 +1,7 @@
 // @vitest-environment jsdom
-import fs from "node:fs";
-import path from "node:path";
-import { fileURLToPath } from "node:url";
+import { converter } from "culori";
 import { afterEach, beforeAll, describe, expect, test } from "vitest";
-
-const folder = path.dirname(fileURLToPath(import.meta.url));
-
-// The sheet as the bundler sees it: every @import replaced by its file.
-function bundledSheet(file: string): string {
-  return fs
-    .readFileSync(path.join(folder, file), "utf8")
-    .replace(/@import "\.\/([^"]+)";/g, (_, imported: string) => bundledSheet(imported));
-}
+import { appSheet, bundledSheet } from "./testing/sheet";
 
 const PALETTES = {
   dark: [
@@ -32,7 +22,7 @@ const PALETTES = {
     "#e9ecef",
     "#212529",
     "#868e96",
-    "#228be6",
+    "#1466ae",
     "#f1f3f5",
     "#dee2e6",
     "#e9ecef",
@@ -44,7 +34,7 @@ const PALETTES = {
     "#ede6d8",
     "#3c3c3c",
     "#8a7f6e",
-    "#ab7b4c",
+    "#7c5937",
     "#f0e9dd",
     "#e0d6c4",
     "#ede6d8",
@@ -99,19 +89,54 @@ describe("palettes", () => {
   });
 });
 
+const sheet = appSheet();
+
+// Degrees around the perceptual colour wheel.
+function hueDistance(one: string, other: string): number {
+  const hue = (colour: string) => converter("oklch")(colour)?.h ?? Number.NaN;
+  const apart = Math.abs(hue(one) - hue(other)) % 360;
+  return Math.min(apart, 360 - apart);
+}
+
 describe("rules", () => {
   const styleOf = (html: string, selector: string) => {
     document.body.innerHTML = html;
     return getComputedStyle(document.body.querySelector(selector)!);
   };
 
-  test.each(["dark", "light", "warm"])("token colours stay fixed in the %s theme", (theme) => {
-    document.documentElement.setAttribute("data-theme", theme);
-    const keyword = styleOf(
-      '<div class="markdown-body"><span class="hljs-keyword">if</span></div>',
-      "span",
-    );
-    expect(keyword.color).toBe("rgb(203, 166, 247)");
+  // The computed style of this test's DOM leaves var() unresolved, so token
+  // colours are read from the sheet itself.
+  test.each([
+    [".hljs-keyword", "#cba6f7"],
+    [".hljs-selector-tag", "#cba6f7"],
+    [".hljs-type", "#cba6f7"],
+    [".hljs-string", "#a6e3a1"],
+    [".hljs-addition", "#a6e3a1"],
+    [".hljs-number", "#fab387"],
+    [".hljs-literal", "#fab387"],
+    [".hljs-comment", "#6c7086"],
+    [".hljs-quote", "#6c7086"],
+    [".hljs-function", "#89b4fa"],
+    [".hljs-title", "#89b4fa"],
+    [".hljs-section", "#89b4fa"],
+    [".hljs-variable", "#f9e2af"],
+    [".hljs-attr", "#f9e2af"],
+    [".hljs-attribute", "#f9e2af"],
+    [".hljs-built_in", "#f38ba8"],
+    [".hljs-name", "#f38ba8"],
+    [".hljs-selector-class", "#f38ba8"],
+    [".hljs-meta", "#89dceb"],
+    [".hljs-tag", "#89dceb"],
+    [".hljs-deletion", "#f38ba8"],
+  ])("%s keeps its dark colour; light and warm show their own in its hue", (token, colour) => {
+    const selector = `.markdown-body ${token}`;
+    expect(sheet.colour(selector, "color", "dark")).toBe(colour);
+    for (const theme of ["light", "warm"] as const) {
+      const own = sheet.colour(selector, "color", theme);
+      expect(own, theme).not.toBe(colour);
+      // Comments are greys, whose hue means nothing.
+      if (!/comment|quote/.test(token)) expect(hueDistance(own, colour), theme).toBeLessThan(20);
+    }
   });
 
   test("an aligned table cell keeps its own alignment", () => {
