@@ -1,5 +1,6 @@
 import type { MouseEvent } from "react";
 import type { DocumentTab } from "../logic/types";
+import { useTabStrip } from "../hooks/useTabStrip";
 
 interface TabBarProps {
   tabs: DocumentTab[];
@@ -9,8 +10,9 @@ interface TabBarProps {
 }
 
 export function TabBar({ tabs, activeIndex, onActivate, onClose }: TabBarProps) {
+  const { strip, onWheel } = useTabStrip(activeIndex, tabs);
   return (
-    <div className="tab-bar">
+    <div className="tab-bar" ref={strip} onWheel={onWheel}>
       {tabs.map((tab, index) => (
         <div
           key={tab.path}
