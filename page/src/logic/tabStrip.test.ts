@@ -12,6 +12,8 @@ describe("scrollToShow", () => {
     ["a tab cut at the right edge comes in from the right", { start: 350, width: 80 }, 130],
     ["a tab wholly to the right", { start: 700, width: 80 }, 480],
     ["a tab wider than the strip shows its start", { start: 120, width: 500 }, 120],
+    ["a part-pixel right edge rounds outwards", { start: 350.2, width: 80.5 }, 131],
+    ["a part-pixel left edge rounds outwards", { start: 60.7, width: 80 }, 60],
   ])("%s", (_, item, expected) => {
     expect(scrollToShow(view, item)).toBe(expected);
   });

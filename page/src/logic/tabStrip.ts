@@ -7,12 +7,13 @@ export interface Span {
 
 /**
  * The strip's scroll position that shows the whole of `item`, moving as little as it takes. A tab
- * wider than the strip shows its start, where its label begins.
+ * wider than the strip shows its start, where its label begins. Scroll positions are whole
+ * pixels, so a part-pixel edge rounds outwards.
  */
 export function scrollToShow(view: Span, item: Span): number {
-  if (item.start < view.start || item.width > view.width) return item.start;
+  if (item.start < view.start || item.width > view.width) return Math.floor(item.start);
   const overhang = item.start + item.width - (view.start + view.width);
-  return overhang > 0 ? view.start + overhang : view.start;
+  return overhang > 0 ? Math.ceil(view.start + overhang) : view.start;
 }
 
 export interface Wheel {
