@@ -22,7 +22,7 @@ import {
 } from "./index.mjs";
 import { openFolderThroughDialog } from "./lib/document-actions.mjs";
 import { pieceCount, readFootnotes, readWholeDocument } from "./lib/large-document.mjs";
-import { menuTrigger, openMenu, tabCloseButton } from "./lib/ui.mjs";
+import { fileItem, menuTrigger, openMenu, tabCloseButton } from "./lib/ui.mjs";
 
 const WELCOME = "SELAMAT_DATANG.md";
 const pageRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../page");
@@ -59,16 +59,7 @@ const ARM_PROBE = `
 
 const readProbe = (app) => app.execute("return window.__largeProbe;");
 async function clickFileItem(app, label) {
-  const item = await app.waitFor(
-    () =>
-      app.execute(
-        `return [...document.querySelectorAll(".file-list > .file-item")]
-           .find((item) => item.lastChild.textContent === arguments[0]) ?? null;`,
-        label,
-      ),
-    { message: `a listed entry ${label}` },
-  );
-  await app.click(item);
+  await app.click(await fileItem(app, label));
 }
 
 async function openLargeDocument(t, size) {

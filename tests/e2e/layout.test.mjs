@@ -8,7 +8,7 @@ import path from "node:path";
 import { test } from "node:test";
 import { fileURLToPath } from "node:url";
 import { fixture } from "./index.mjs";
-import { chooseMenuEntry, menuItem, menuTrigger, openMenu } from "./lib/ui.mjs";
+import { chooseMenuEntry, fileItem, menuItem, menuTrigger, openMenu } from "./lib/ui.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const WIDE = "lebar.md";
@@ -44,17 +44,6 @@ function assertActiveInView(state, label) {
     `the active tab ${label} (${state.active.left}–${state.active.right}) lies inside the strip (${state.bar.left}–${state.bar.right})`,
   );
 }
-
-const fileItem = (app, label) =>
-  app.waitFor(
-    () =>
-      app.execute(
-        `return [...document.querySelectorAll(".file-list > .file-item")]
-           .find((item) => item.lastChild.textContent === arguments[0]) ?? null;`,
-        label,
-      ),
-    { message: `a listed entry ${label}` },
-  );
 
 async function openFromFolder(app, label) {
   await app.click(await fileItem(app, label));

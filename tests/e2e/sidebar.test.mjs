@@ -9,6 +9,7 @@ import { test } from "node:test";
 import { fixture } from "./index.mjs";
 import {
   chooseMenuEntry,
+  fileItem,
   maxScrollTop,
   scrollTop,
   tabCloseButton,
@@ -22,17 +23,6 @@ async function openFolderWithDialog(app, folder) {
   await chooseMenuEntry(app, "File", "Open Folder");
   await app.chooseInFolderDialog(folder);
 }
-
-const fileItem = (app, label) =>
-  app.waitFor(
-    () =>
-      app.execute(
-        `return [...document.querySelectorAll(".file-list > .file-item")]
-           .find((item) => item.lastChild.textContent === arguments[0]) ?? null;`,
-        label,
-      ),
-    { message: `a listed entry ${label}` },
-  );
 
 const fileItemLabels = (app) =>
   app.execute(`return [...document.querySelectorAll(".file-list > .file-item")]

@@ -121,6 +121,19 @@ export async function requestWindowClose(app) {
 
 export const mainWindows = (app) => findWindows(MAIN_WINDOW_TITLE, app.home.env);
 
+// The folder list's entry labelled `label`.
+export function fileItem(app, label) {
+  return waitFor(
+    () =>
+      app.execute(
+        `return [...document.querySelectorAll(".file-list > .file-item")]
+           .find((item) => item.lastChild.textContent === arguments[0]) ?? null;`,
+        label,
+      ),
+    { message: `a listed entry ${label}` },
+  );
+}
+
 // The close button of the tab labelled `label`.
 export function tabCloseButton(app, label) {
   return waitFor(
