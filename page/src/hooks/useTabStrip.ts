@@ -4,7 +4,8 @@ import { scrollToShow, sidewaysWheelDistance } from "../logic/tabStrip";
 
 // Keeps the active tab in view in the sideways-scrolling strip, also when
 // the window narrows, and lets the ordinary vertical wheel scroll the strip.
-export function useTabStrip(activeIndex: number | null, tabs: unknown) {
+// `tabs` is only watched: a tab opened or closed moves the active one.
+export function useTabStrip(activeIndex: number | null, tabs: readonly unknown[]) {
   const strip = useRef<HTMLDivElement>(null);
 
   useLayoutEffect(() => {

@@ -153,7 +153,7 @@ describe.each(THEMES)("the %s palette", (theme) => {
     .filter(({ selector }) => selector.includes(".hljs-"))
     .map(({ selector }) => selector);
 
-  test("every coloured token class is checked", () => {
+  test("the sheet's token rules are found", () => {
     expect(tokenRules.length).toBeGreaterThanOrEqual(20);
   });
 
