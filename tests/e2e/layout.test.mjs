@@ -71,6 +71,25 @@ async function wheelDown(app, x, y) {
   await app.session.releaseActions();
 }
 
+// Opens the File menu, which is taller than the window, and closes it again.
+async function assertFileMenuScrollsInside(app) {
+  await openMenu(app, "File");
+  const menu = await app.execute(`
+    const dropdown = document.querySelector(".menu-dropdown");
+    return { bottom: dropdown.getBoundingClientRect().bottom, scroll: dropdown.scrollHeight,
+             client: dropdown.clientHeight, window: innerHeight };`);
+  assert.ok(menu.bottom <= menu.window, `the menu ends inside the window: ${JSON.stringify(menu)}`);
+  assert.ok(menu.scroll > menu.client, "the menu is longer than the room and scrolls");
+  const quit = await app.execute(`
+    const quit = [...document.querySelectorAll(".menu-dropdown > .menu-item")].at(-1);
+    quit.scrollIntoView({ block: "nearest" });
+    const box = quit.getBoundingClientRect();
+    return { label: quit.firstElementChild?.textContent ?? quit.textContent, bottom: box.bottom };`);
+  assert.match(quit.label, /Quit/);
+  assert.ok(quit.bottom <= menu.window, "its last entry can be scrolled into view");
+  await app.click(await menuTrigger(app, "File"));
+}
+
 test("at the smallest window the tab strip, wide content and the File menu stay usable", async (t) => {
   const { makeHome, startApp } = fixture(t);
   const home = makeHome();
@@ -173,21 +192,7 @@ test("at the smallest window the tab strip, wide content and the File menu stay 
   });
 
   await t.test("the File menu scrolls inside the window", async () => {
-    await openMenu(app, "File");
-    const menu = await app.execute(`
-      const dropdown = document.querySelector(".menu-dropdown");
-      return { bottom: dropdown.getBoundingClientRect().bottom, scroll: dropdown.scrollHeight,
-               client: dropdown.clientHeight };`);
-    assert.ok(menu.bottom <= SMALLEST.height, `the menu ends inside the window: ${menu.bottom}`);
-    assert.ok(menu.scroll > menu.client, "the menu is longer than the room and scrolls");
-    const quit = await app.execute(`
-      const quit = [...document.querySelectorAll(".menu-dropdown > .menu-item")].at(-1);
-      quit.scrollIntoView({ block: "nearest" });
-      const box = quit.getBoundingClientRect();
-      return { label: quit.firstElementChild?.textContent ?? quit.textContent, bottom: box.bottom };`);
-    assert.match(quit.label, /Quit/);
-    assert.ok(quit.bottom <= SMALLEST.height, "its last entry can be scrolled into view");
-    await app.click(await menuTrigger(app, "File"));
+    await assertFileMenuScrollsInside(app);
   });
 
   await t.test("screenshots of the three themes", async () => {
@@ -210,4 +215,15 @@ test("at the smallest window the tab strip, wide content and the File menu stay 
     }
     t.diagnostic(`screenshots in ${shots}`);
   });
+});
+
+// The desktop's text scaling reaches the program through GDK, as the page
+// zoom: at twice the size the window holds half as many CSS pixels.
+test("at 200 % text size the File menu stays inside the window", async (t) => {
+  const { makeHome, startApp } = fixture(t);
+  const home = makeHome();
+  home.env.GDK_DPI_SCALE = "2";
+  const app = await startApp({ home });
+  await app.waitForText(".tab.active > span", "SELAMAT_DATANG.md");
+  await assertFileMenuScrollsInside(app);
 });
