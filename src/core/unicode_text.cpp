@@ -4,6 +4,7 @@
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace quillview {
@@ -41,6 +42,15 @@ std::string to_utf8_lossy(std::string_view bytes) {
 }
 
 std::string to_lower_full(std::string_view utf8) {
+  // Most names are ASCII, whose full lower case is the ASCII one; a folder of
+  // many thousands of files is filtered by this, so it skips ICU for them.
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    std::string result(utf8);
+    for (char& c : result) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return result;
+  }
   icu::UnicodeString text =
       icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
   // The root locale keeps the result the same whatever language the user runs.

@@ -1,4 +1,5 @@
 import { useMemo } from "react";
+import { useListWindow } from "../hooks/useListWindow";
 import { lastComponent } from "../logic/labels";
 import type { DocumentTab } from "../logic/types";
 import { SidebarEmpty } from "./SidebarEmpty";
@@ -11,6 +12,8 @@ interface FolderListProps {
   onOpenDocument: (path: string) => void;
 }
 
+// A folder may hold many thousands of documents: only the entries near the
+// sidebar's view are in the page, the others stand as gaps of their height.
 export function FolderList({
   folderPath,
   folderFiles,
@@ -19,20 +22,39 @@ export function FolderList({
   onOpenDocument,
 }: FolderListProps) {
   const openPaths = useMemo(() => new Set(tabs.map((tab) => tab.path)), [tabs]);
+  const { listRef, parts, rowHeight, focusHandlers } = useListWindow<HTMLDivElement>(
+    folderFiles.length,
+  );
   return (
-    <div className="file-list">
+    <div className="file-list" ref={listRef} {...focusHandlers}>
       <div className="folder-label">{lastComponent(folderPath, separator)}</div>
       {folderFiles.length === 0 && <SidebarEmpty message="No .md files found" />}
-      {folderFiles.map((path) => (
-        <div
-          key={path}
-          className={openPaths.has(path) ? "file-item opened" : "file-item"}
-          onClick={() => onOpenDocument(path)}
-        >
-          <span className="file-icon">📝</span>
-          {lastComponent(path, separator)}
-        </div>
-      ))}
+      {parts.map((part, index) => {
+        if ("gap" in part) {
+          return (
+            <div
+              key={`gap-${index}`}
+              className="file-list-gap"
+              data-part=""
+              aria-hidden="true"
+              style={{ height: part.gap * rowHeight }}
+            />
+          );
+        }
+        const path = folderFiles[part.row];
+        return (
+          <div
+            key={path}
+            className={openPaths.has(path) ? "file-item opened" : "file-item"}
+            data-part=""
+            data-row={part.row}
+            onClick={() => onOpenDocument(path)}
+          >
+            <span className="file-icon">📝</span>
+            {lastComponent(path, separator)}
+          </div>
+        );
+      })}
     </div>
   );
 }

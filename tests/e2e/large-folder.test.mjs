@@ -1,0 +1,85 @@
+// A folder of thousands of documents in the real program: only the entries
+// near the sidebar's view are in the page, yet the whole list scrolls, and
+// the entries far down open like any other.
+
+import assert from "node:assert/strict";
+import { mkdirSync, writeFileSync } from "node:fs";
+import path from "node:path";
+import { test } from "node:test";
+import { fixture } from "./index.mjs";
+import { chooseMenuEntry, waitForTextContent } from "./lib/ui.mjs";
+
+const ENTRIES = 3000;
+const nameOf = (i) => `catatan-${String(i).padStart(4, "0")}.md`;
+
+const listed = (app) =>
+  app.execute(`const items = [...document.querySelectorAll(".file-list > .file-item")];
+    const sidebar = document.querySelector(".sidebar");
+    return {
+      labels: items.map((item) => item.lastChild.textContent),
+      rowHeight: items[0]?.getBoundingClientRect().height ?? 0,
+      scrollHeight: sidebar.scrollHeight,
+      atEnd: sidebar.scrollTop + sidebar.clientHeight >= sidebar.scrollHeight - 2,
+    };`);
+
+test("a folder of thousands of entries keeps few in the page and scrolls to the last", async (t) => {
+  const { makeHome, startApp } = fixture(t);
+  const home = makeHome();
+  const folder = path.join(home.docs, "arsip");
+  mkdirSync(folder);
+  for (let i = 0; i < ENTRIES; i += 1) writeFileSync(path.join(folder, nameOf(i)), `# Catatan ${i}\n`);
+  writeFileSync(path.join(folder, "gambar.png"), "");
+
+  const app = await startApp({ home });
+  await app.waitForText(".tab.active > span", "SELAMAT_DATANG.md");
+  await chooseMenuEntry(app, "File", "Open Folder");
+  await app.chooseInFolderDialog(folder);
+  await waitForTextContent(app, ".file-list > .folder-label", "arsip");
+  await app.waitFor(async () => (await listed(app)).labels[0] === nameOf(0), {
+    message: "the first entries listed",
+  });
+
+  const top = await listed(app);
+  assert.ok(top.labels.length < ENTRIES / 10, `${top.labels.length} entries in the page`);
+  assert.deepEqual(top.labels.slice(0, 3), [nameOf(0), nameOf(1), nameOf(2)]);
+  // The rows left out still take their room, so the scroll bar spans the folder.
+  assert.ok(top.scrollHeight >= ENTRIES * top.rowHeight, `scroll height ${top.scrollHeight}`);
+
+  const sidebar = await app.$(".sidebar");
+  await app.waitFor(
+    async () => {
+      await app.session.performActions([
+        {
+          type: "wheel",
+          id: "wheel",
+          actions: [{ type: "scroll", x: 0, y: 0, deltaX: 0, deltaY: 4000, origin: sidebar }],
+        },
+      ]);
+      // A wheel source left in place scrolls only once.
+      await app.session.releaseActions();
+      return (await listed(app)).atEnd;
+    },
+    { timeout: 30_000, interval: 0, message: "the list scrolled to its end" },
+  );
+  const last = nameOf(ENTRIES - 1);
+  const end = await app.waitFor(
+    async () => {
+      const state = await listed(app);
+      return state.labels.at(-1) === last ? state : null;
+    },
+    { message: "the last entry in the page" },
+  );
+  assert.ok(end.labels.length < ENTRIES / 10);
+  assert.ok(!end.labels.includes(nameOf(0)), "the first entries left the page");
+  // Contiguous and in order around the view.
+  const first = Number(end.labels[0].slice(8, 12));
+  assert.deepEqual(end.labels, end.labels.map((_, i) => nameOf(first + i)));
+
+  const item = await app.execute(
+    `return [...document.querySelectorAll(".file-item")].find((i) => i.lastChild.textContent === arguments[0]);`,
+    last,
+  );
+  await app.click(item);
+  await app.waitForText(".tab.active > span", last);
+  assert.equal(await app.stop(), 0);
+});
