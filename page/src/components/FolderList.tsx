@@ -22,9 +22,7 @@ export function FolderList({
   onOpenDocument,
 }: FolderListProps) {
   const openPaths = useMemo(() => new Set(tabs.map((tab) => tab.path)), [tabs]);
-  const { listRef, parts, rowHeight, focusHandlers } = useListWindow<HTMLDivElement>(
-    folderFiles.length,
-  );
+  const { listRef, parts, focusHandlers } = useListWindow<HTMLDivElement>(folderFiles.length);
   return (
     <div className="file-list" ref={listRef} {...focusHandlers}>
       <div className="folder-label">{lastComponent(folderPath, separator)}</div>
@@ -37,7 +35,7 @@ export function FolderList({
               className="file-list-gap"
               data-part=""
               aria-hidden="true"
-              style={{ height: part.gap * rowHeight }}
+              style={{ height: part.height }}
             />
           );
         }

@@ -1,9 +1,11 @@
-import { useCallback, useLayoutEffect, useRef, useState, type FocusEvent } from "react";
-import { listParts, visibleRange } from "../logic/listWindow";
+import { useCallback, useLayoutEffect, useMemo, useRef, useState, type FocusEvent } from "react";
+import { listParts, rowTops, visibleRange } from "../logic/listWindow";
 
 // Rows beyond each edge of the view: a wheel step or PageDown lands on rows
 // that are laid out already.
 const OVERSCAN = 30;
+
+const allOneKind = () => "";
 
 const rowOf = (element: Element | null) => {
   const row = element?.closest<HTMLElement>("[data-row]")?.dataset.row;
@@ -20,34 +22,48 @@ function scrollParentOf(element: HTMLElement) {
 /**
  * Keeps only the rows of a long list that are near its scrolling parent's
  * view in the page. Rows carry `data-row`; the parts between them are gaps
- * of the rows' height. The row with the focus is always kept.
+ * of the left-out rows' height. Rows of one kind (`kindOf`) are taken to be
+ * of one height, measured from a row of that kind in the page. The row with
+ * the focus is always kept.
  */
-export function useListWindow<T extends HTMLElement>(count: number) {
+export function useListWindow<T extends HTMLElement>(
+  count: number,
+  kindOf: (row: number) => string = allOneKind,
+) {
   const listRef = useRef<T>(null);
-  const [range, setRange] = useState(() =>
-    visibleRange({ count, rowHeight: 0, viewTop: 0, viewHeight: 0, overscan: OVERSCAN }),
-  );
-  const [rowHeight, setRowHeight] = useState(0);
+  const [heights, setHeights] = useState<ReadonlyMap<string, number>>(new Map());
+  const [range, setRange] = useState({ first: 0, end: 0 });
   const [focused, setFocused] = useState<number | null>(null);
+
+  const tops = useMemo(() => {
+    // A kind not measured yet is taken at the height of one that was.
+    const fallback = heights.values().next().value ?? 0;
+    return rowTops(count, (row) => heights.get(kindOf(row)) ?? fallback);
+  }, [count, heights, kindOf]);
 
   const measure = useCallback(() => {
     const list = listRef.current;
     const view = list && scrollParentOf(list);
     const firstPart = list?.querySelector<HTMLElement>(":scope > [data-part]");
     if (!list || !view || !firstPart) return;
-    const row = list.querySelector<HTMLElement>(":scope > [data-row]");
-    const height = row ? row.getBoundingClientRect().height : 0;
+    let changed = false;
+    const measured = new Map(heights);
+    for (const row of list.querySelectorAll<HTMLElement>(":scope > [data-row]")) {
+      const kind = kindOf(Number(row.dataset.row));
+      const height = row.getBoundingClientRect().height;
+      if (height > 0 && measured.get(kind) !== height) {
+        measured.set(kind, height);
+        changed = true;
+      }
+    }
+    if (changed) {
+      setHeights(measured);
+      return; // measured again with the new heights
+    }
     const viewTop = view.getBoundingClientRect().top - firstPart.getBoundingClientRect().top;
-    const next = visibleRange({
-      count,
-      rowHeight: height,
-      viewTop,
-      viewHeight: view.clientHeight,
-      overscan: OVERSCAN,
-    });
-    setRowHeight((old) => (height > 0 && old !== height ? height : old));
+    const next = visibleRange({ tops, viewTop, viewHeight: view.clientHeight, overscan: OVERSCAN });
     setRange((old) => (old.first === next.first && old.end === next.end ? old : next));
-  }, [count]);
+  }, [heights, kindOf, tops]);
 
   useLayoutEffect(() => {
     measure();
@@ -74,12 +90,13 @@ export function useListWindow<T extends HTMLElement>(count: number) {
     if (!listRef.current?.contains(event.relatedTarget as Node | null)) setFocused(null);
   }, []);
 
-  const first = Math.min(range.first, count);
-  const end = Math.min(range.end, count);
+  const shown = visibleRange({ tops, viewTop: 0, viewHeight: 0, overscan: 0 });
+  const measuredYet = tops[count] > 0;
+  const first = measuredYet ? Math.min(range.first, count) : shown.first;
+  const end = measuredYet ? Math.min(range.end, count) : shown.end;
   return {
     listRef,
-    parts: listParts(count, first, end, focused),
-    rowHeight,
+    parts: listParts(tops, first, end, focused),
     focusHandlers: { onFocus, onBlur },
   };
 }

@@ -1,12 +1,24 @@
-// Which rows of a long list of equal-height rows to put into the page: those
-// within the view, some more on either side so that a scroll shows rows that
-// are already laid out, and the row that holds the focus wherever it is, so
-// that scrolling never takes the focus away.
+// Which rows of a long list to put into the page: those within the view,
+// some more on either side so that a scroll shows rows that are already laid
+// out, and the row that holds the focus wherever it is, so that scrolling
+// never takes the focus away. Rows of one kind share one height (a folder's
+// entries; the contents' entries of one level).
+
+/** Rows shown before anything is laid out (no height known yet). */
+export const UNMEASURED_ROWS = 100;
+
+/**
+ * The top of each row and, last, the bottom of the list, measured from the
+ * first row's top; `heightOf` gives 0 for a row whose height is not known.
+ */
+export function rowTops(count: number, heightOf: (row: number) => number) {
+  const tops = new Float64Array(count + 1);
+  for (let row = 0; row < count; row += 1) tops[row + 1] = tops[row] + heightOf(row);
+  return tops;
+}
 
 export interface ListView {
-  count: number;
-  /** Height of one row in pixels; 0 while no row has been measured. */
-  rowHeight: number;
+  tops: Float64Array;
   /** The view's top, measured from the first row's top; negative above it. */
   viewTop: number;
   viewHeight: number;
@@ -14,39 +26,63 @@ export interface ListView {
   overscan: number;
 }
 
-/** Rows shown before anything is laid out (no height known yet). */
-export const UNMEASURED_ROWS = 100;
+// The first row whose bottom lies below `offset` (the row count when none).
+function rowBelow(tops: Float64Array, offset: number) {
+  let low = 0;
+  let high = tops.length - 1;
+  while (low < high) {
+    const middle = (low + high) >> 1;
+    if (tops[middle + 1] > offset) high = middle;
+    else low = middle + 1;
+  }
+  return low;
+}
+
+// How many rows begin above `offset`.
+function rowsAbove(tops: Float64Array, offset: number) {
+  let low = 0;
+  let high = tops.length - 1;
+  while (low < high) {
+    const middle = (low + high) >> 1;
+    if (tops[middle] >= offset) high = middle;
+    else low = middle + 1;
+  }
+  return low;
+}
 
 /** The half-open range [first, end) of rows that the view needs. */
-export function visibleRange({ count, rowHeight, viewTop, viewHeight, overscan }: ListView) {
-  if (!(rowHeight > 0) || !(viewHeight > 0)) {
+export function visibleRange({ tops, viewTop, viewHeight, overscan }: ListView) {
+  const count = tops.length - 1;
+  if (!(tops[count] > 0) || !(viewHeight > 0)) {
     return { first: 0, end: Math.min(count, UNMEASURED_ROWS) };
   }
-  const clamp = (row: number) => Math.min(count, Math.max(0, row));
-  const first = clamp(Math.floor(viewTop / rowHeight) - overscan);
-  const end = Math.max(first, clamp(Math.ceil((viewTop + viewHeight) / rowHeight) + overscan));
+  const first = Math.max(0, rowBelow(tops, viewTop) - overscan);
+  const end = Math.max(first, Math.min(count, rowsAbove(tops, viewTop + viewHeight) + overscan));
   return { first, end };
 }
 
-export type ListPart = { row: number } | { gap: number };
+export type ListPart = { row: number } | { gap: number; height: number };
 
 /**
  * The rows of [first, end) and `kept` (a row outside it that must stay, or
- * null) in order, with the rows left out between them as gaps counted in rows.
+ * null) in order, with the rows left out between them as gaps: how many rows
+ * and their height.
  */
-export function listParts(count: number, first: number, end: number, kept: number | null) {
+export function listParts(tops: Float64Array, first: number, end: number, kept: number | null) {
+  const count = tops.length - 1;
   const rows: number[] = [];
   if (kept !== null && kept >= 0 && kept < first) rows.push(kept);
   for (let row = first; row < end; row += 1) rows.push(row);
   if (kept !== null && kept >= end && kept < count) rows.push(kept);
 
   const parts: ListPart[] = [];
+  const gap = (from: number, to: number) => ({ gap: to - from, height: tops[to] - tops[from] });
   let next = 0;
   for (const row of rows) {
-    if (row > next) parts.push({ gap: row - next });
+    if (row > next) parts.push(gap(next, row));
     parts.push({ row });
     next = row + 1;
   }
-  if (count > next) parts.push({ gap: count - next });
+  if (count > next) parts.push(gap(next, count));
   return parts;
 }
