@@ -1,3 +1,5 @@
+import { useCallback } from "react";
+import { useListWindow } from "../hooks/useListWindow";
 import type { TocEntry } from "../logic/types";
 
 interface ContentsProps {
@@ -5,22 +7,43 @@ interface ContentsProps {
   onSelect: (line: number) => void;
 }
 
+// A long document has thousands of headings: only the entries near the
+// sidebar's view are in the page, so switching to it or changing the theme
+// does not restyle them all. Each level has its own height.
 export function Contents({ entries, onSelect }: ContentsProps) {
+  const levelOf = useCallback((row: number) => String(entries[row].level), [entries]);
+  const { listRef, parts, focusHandlers } = useListWindow<HTMLDivElement>(entries.length, levelOf);
   return (
     <div className="toc">
       <div className="toc-label">Contents</div>
-      <div className="toc-list">
-        {entries.map((entry, index) => (
-          <div
-            // Entries may repeat both text and level, so only their place is unique.
-            key={index}
-            className={`toc-item toc-level-${entry.level}`}
-            title={entry.text}
-            onClick={() => onSelect(entry.line)}
-          >
-            {entry.text}
-          </div>
-        ))}
+      <div className="toc-list" ref={listRef} {...focusHandlers}>
+        {parts.map((part, index) => {
+          if ("gap" in part) {
+            return (
+              <div
+                key={`gap-${index}`}
+                className="toc-gap"
+                data-part=""
+                aria-hidden="true"
+                style={{ height: part.height, flexShrink: 0 }}
+              />
+            );
+          }
+          const entry = entries[part.row];
+          return (
+            <div
+              // Entries may repeat both text and level, so only their place is unique.
+              key={part.row}
+              className={`toc-item toc-level-${entry.level}`}
+              data-part=""
+              data-row={part.row}
+              title={entry.text}
+              onClick={() => onSelect(entry.line)}
+            >
+              {entry.text}
+            </div>
+          );
+        })}
       </div>
     </div>
   );
