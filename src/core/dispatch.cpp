@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "desktop_session.h"
 #include "opener_policy.h"
 #include "welcome.h"
 
@@ -170,6 +171,47 @@ void run_opener_open(const Call& call) {
   call.host.open_with_system(url, call.reply);
 }
 
+DesktopSession& desktop_of(const Call& call) {
+  DesktopSession* session = call.host.desktop_session();
+  if (session == nullptr) throw Refusal("command `" + call.name + "` needs a desktop, which this host lacks");
+  return *session;
+}
+
+std::vector<std::string> required_texts(const Call& call, std::string_view key) {
+  const json& value = required(call, call.args, key);
+  if (!value.is_array()) refuse_argument(call, key, "invalid type: expected a list of strings");
+  std::vector<std::string> texts;
+  for (const json& item : value) {
+    if (!item.is_string()) refuse_argument(call, key, "invalid type: expected a list of strings");
+    texts.push_back(item.get<std::string>());
+  }
+  return texts;
+}
+
+void run_take_host_events(const Call& call) { desktop_of(call).take_events(call.reply); }
+
+void run_watch_documents(const Call& call) {
+  desktop_of(call).watch_documents(required_texts(call, "paths"));
+  call.reply->resolve(nullptr);
+}
+
+void run_report_open_failure(const Call& call) {
+  desktop_of(call).report_open_failure(required_text(call, "path"), required_text(call, "error"));
+  call.reply->resolve(nullptr);
+}
+
+void run_set_zoom_level(const Call& call) {
+  const json& level = required(call, call.args, "level");
+  if (!level.is_number()) refuse_argument(call, "level", "invalid type: expected a number");
+  desktop_of(call).set_zoom_level(level.get<double>());
+  call.reply->resolve(nullptr);
+}
+
+void run_toggle_full_screen(const Call& call) {
+  desktop_of(call).toggle_full_screen();
+  call.reply->resolve(nullptr);
+}
+
 using Command = void (*)(const Call&);
 
 const std::map<std::string, Command, std::less<>>& commands() {
@@ -177,6 +219,9 @@ const std::map<std::string, Command, std::less<>>& commands() {
       {"read_md_file", run_read_md_file},       {"get_file_list", run_get_file_list},
       {"get_sample_path", run_get_sample_path}, {"exit_app", run_exit_app},
       {"dialog_open", run_dialog_open},         {"opener_open", run_opener_open},
+      {"take_host_events", run_take_host_events}, {"watch_documents", run_watch_documents},
+      {"report_open_failure", run_report_open_failure}, {"set_zoom_level", run_set_zoom_level},
+      {"toggle_full_screen", run_toggle_full_screen},
   };
   return table;
 }

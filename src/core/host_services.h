@@ -20,6 +20,8 @@ class Reply {
 };
 using ReplyPtr = std::shared_ptr<Reply>;
 
+class DesktopSession;
+
 struct FileFilter {
   std::string name;
   std::vector<std::string> extensions;
@@ -56,6 +58,10 @@ class HostServices {
   // without waiting for it. Resolves with null, or rejects when the desktop
   // cannot start a handler.
   virtual void open_with_system(const std::string& address, ReplyPtr reply) = 0;
+
+  // The desktop's side of the reader (documents from outside, watching,
+  // zoom), when the shell has one; a host without it refuses those commands.
+  virtual DesktopSession* desktop_session() { return nullptr; }
 };
 
 }  // namespace quillview

@@ -22,14 +22,14 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_create_web_view), web_view);
 }
 
-void on_close(WebKitWebView*, gpointer loop) { g_main_loop_quit(static_cast<GMainLoop*>(loop)); }
+void on_close(WebKitWebView*, gpointer application) { g_application_quit(G_APPLICATION(application)); }
 
 }  // namespace
 
-void allow_automation(WebKitWebContext* context, WebKitWebView* web_view, GMainLoop* loop) {
+void allow_automation(WebKitWebContext* context, WebKitWebView* web_view, GApplication* application) {
   webkit_web_context_set_automation_allowed(context, TRUE);
   g_signal_connect(context, "automation-started", G_CALLBACK(on_automation_started), web_view);
-  g_signal_connect(web_view, "close", G_CALLBACK(on_close), loop);
+  g_signal_connect(web_view, "close", G_CALLBACK(on_close), application);
 }
 
 }  // namespace quillview
