@@ -14,21 +14,28 @@ import { scrollContentTo } from "./hooks/scrollContent";
 import { useDocuments } from "./hooks/useDocuments";
 import { useFind } from "./hooks/useFind";
 import { useFolder } from "./hooks/useFolder";
+import { useHostEvents } from "./hooks/useHostEvents";
+import { useKeepPlace } from "./hooks/useKeepPlace";
+import { useLatest } from "./hooks/useLatest";
+import { useReaderKeys } from "./hooks/useReaderKeys";
+import { selectDocumentText } from "./hooks/selectDocumentText";
 import { useOutsidePress } from "./hooks/useOutsidePress";
 import { useReleaseRemovedImages } from "./hooks/useReleaseRemovedImages";
 import { useReleaseWhenNothingOpen } from "./hooks/useReleaseWhenNothingOpen";
 import { useReportAbandonedDocuments } from "./hooks/useReportAbandonedDocuments";
 import { useStartupOpen } from "./hooks/useStartupOpen";
 import { useTheme } from "./hooks/useTheme";
-import { activeTextOf } from "./logic/tabs";
+import { useWatchOpenDocuments } from "./hooks/useWatchOpenDocuments";
+import { useZoom } from "./hooks/useZoom";
+import { activeTextOf, stepTab, tabAtNumber } from "./logic/tabs";
 import { extractToc, tocScrollOffset } from "./logic/toc";
 import { MarkdownView } from "./markdown/MarkdownView";
 
 export function ReaderApp() {
   const separator = pathSeparator();
   const documents = useDocuments();
-  const { tabs, activeIndex, openDocument, openFile, closeTab } = documents;
-  const { folderPath, folderFiles, openFolder } = useFolder();
+  const { tabs, activeIndex, openDocument, rereadDocument, openFile, closeTab } = documents;
+  const { folderPath, folderFiles, openFolder, listFolder } = useFolder();
   const { setTheme } = useTheme();
   const [openMenu, setOpenMenu] = useState<MenuName | null>(null);
   const [aboutOpen, setAboutOpen] = useState(false);
@@ -52,9 +59,49 @@ export function ReaderApp() {
     if (activeIndex !== null) closeTab(activeIndex);
   };
 
-  useStartupOpen(openDocument);
+  const quit = () => runDetached(invoke("exit_app"));
+
+  // A new reading of the document in view keeps the reader's place in it.
+  const keepPlace = useKeepPlace(contentRef, activeText);
+  const shown = useLatest({ path: activeIndex === null ? null : tabs[activeIndex]?.path, activeText });
+  const rereadKeepingPlace = useCallback(
+    (path: string) =>
+      rereadDocument(path, (changed, content) => {
+        if (changed === shown.current.path && content !== shown.current.activeText) keepPlace();
+      }),
+    [rereadDocument, keepPlace, shown],
+  );
+  const selectDocument = useCallback(() => selectDocumentText(contentRef), []);
+  const { zoom } = useZoom();
+
+  const welcomeSettled = useStartupOpen(openDocument);
+  useHostEvents(welcomeSettled, {
+    openDocument,
+    rereadDocument: rereadKeepingPlace,
+    listFolder,
+    selectDocumentText: selectDocument,
+  });
+  useWatchOpenDocuments(tabs);
   useOutsidePress(menubarRef, () => setOpenMenu(null));
   useAppShortcuts({ openFile, openFolder, closeActiveTab });
+  useReaderKeys({
+    stepTab: (step) => {
+      const next = stepTab(tabs.length, activeIndex, step);
+      if (next !== null) documents.activateTab(next);
+    },
+    pickTab: (number) => {
+      const picked = tabAtNumber(tabs.length, number);
+      if (picked !== null) documents.activateTab(picked);
+    },
+    rereadActive: () => {
+      const path = shown.current.path;
+      if (path) runDetached(rereadKeepingPlace(path));
+    },
+    quit,
+    selectDocumentText: selectDocument,
+    zoom,
+    toggleFullScreen: () => runDetached(invoke("toggle_full_screen")),
+  });
 
   return (
     <div className="app">
@@ -71,7 +118,7 @@ export function ReaderApp() {
         onClearRecent={documents.clearRecentFiles}
         onCloseTab={closeActiveTab}
         onTheme={setTheme}
-        onQuit={() => runDetached(invoke("exit_app"))}
+        onQuit={quit}
         onHelp={() => setHelpOpen(true)}
         onAbout={() => setAboutOpen(true)}
       />

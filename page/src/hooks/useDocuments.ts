@@ -4,7 +4,13 @@ import { open } from "../host/dialog";
 import { pathSeparator } from "../host/platform";
 import { tabLabel } from "../logic/labels";
 import { addRecentFile, readRecentFiles, writeRecentFiles } from "../logic/recentFiles";
-import { applyOpenedDocument, closeTabAt, replaceContentAt, type TabsState } from "../logic/tabs";
+import {
+  applyOpenedDocument,
+  closeTabAt,
+  replaceContentAt,
+  replaceContentOf,
+  type TabsState,
+} from "../logic/tabs";
 import { runDetached } from "./runDetached";
 
 const MARKDOWN_FILTER = { name: "Markdown", extensions: ["md", "MD", "markdown", "MARKDOWN"] };
@@ -26,6 +32,23 @@ export function useDocuments() {
     setRecentFiles(readRecentFiles());
     setDocuments((latest) => applyOpenedDocument(latest.tabs, path, name, content));
   }, []);
+
+  /**
+   * Reads an open document again and shows its new text in its own tab, which stays where it is
+   * and is not made active. `beforeChange` runs just before a new text is shown. A failed read
+   * (the file was deleted) keeps the last text.
+   */
+  const rereadDocument = useCallback(
+    async (path: string, beforeChange?: (path: string, content: string) => void): Promise<void> => {
+      const content = await readDocument(path);
+      beforeChange?.(path, content);
+      setDocuments((latest) => {
+        const tabs = replaceContentOf(latest.tabs, path, content);
+        return tabs === latest.tabs ? latest : { ...latest, tabs };
+      });
+    },
+    [],
+  );
 
   const openFile = useCallback(() => {
     const flow = open({ multiple: false, filters: [MARKDOWN_FILTER] }).then((chosen) => {
@@ -54,6 +77,7 @@ export function useDocuments() {
     activeIndex: documents.activeIndex,
     recentFiles,
     openDocument,
+    rereadDocument,
     openFile,
     closeTab,
     activateTab,

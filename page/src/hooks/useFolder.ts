@@ -7,16 +7,19 @@ export function useFolder() {
   const [folderPath, setFolderPath] = useState<string | null>(null);
   const [folderFiles, setFolderFiles] = useState<string[]>([]);
 
-  const openFolder = useCallback(() => {
-    const flow = open({ directory: true }).then(async (chosen) => {
-      if (!chosen) return;
-      // The label changes at once; the entries follow when the listing arrives, and the
-      // last listing to arrive stands.
-      setFolderPath(chosen);
-      setFolderFiles(await invoke<string[]>("get_file_list", { path: chosen }));
-    });
-    runDetached(flow);
+  // The label changes at once; the entries follow when the listing arrives, and the last
+  // listing to arrive stands.
+  const listFolder = useCallback((path: string) => {
+    setFolderPath(path);
+    runDetached(invoke<string[]>("get_file_list", { path }).then(setFolderFiles));
   }, []);
 
-  return { folderPath, folderFiles, openFolder };
+  const openFolder = useCallback(() => {
+    const flow = open({ directory: true }).then((chosen) => {
+      if (chosen) listFolder(chosen);
+    });
+    runDetached(flow);
+  }, [listFolder]);
+
+  return { folderPath, folderFiles, openFolder, listFolder };
 }

@@ -1,13 +1,20 @@
-import { useEffect, useRef } from "react";
+import { useEffect, useRef, useState } from "react";
 import { invoke } from "../host/bridge";
-import { runDetached } from "./runDetached";
 
-// Opens the welcome document once per page life, even when effects run twice in strict mode.
-export function useStartupOpen(openDocument: (path: string) => Promise<void>): void {
+/**
+ * Opens the welcome document once per page life, even when effects run twice in strict mode.
+ * Answers whether that open has ended, well or not: documents from outside open after it.
+ */
+export function useStartupOpen(openDocument: (path: string) => Promise<void>): boolean {
   const started = useRef(false);
+  const [settled, setSettled] = useState(false);
   useEffect(() => {
     if (started.current) return;
     started.current = true;
-    runDetached(invoke<string>("get_sample_path").then(openDocument));
+    invoke<string>("get_sample_path")
+      .then(openDocument)
+      .catch(() => undefined)
+      .finally(() => setSettled(true));
   }, [openDocument]);
+  return settled;
 }

@@ -58,3 +58,25 @@ export function activeTextOf(tabs: DocumentTab[], activeIndex: number | null): s
   if (activeIndex === null) return "";
   return tabs[activeIndex]?.content ?? "";
 }
+
+/**
+ * The tab `step` places from the active one, wrapping at both ends; none when there are no tabs.
+ * With no active tab, stepping forward starts at the first and backward at the last.
+ */
+export function stepTab(count: number, activeIndex: number | null, step: number): number | null {
+  if (count <= 0) return null;
+  if (activeIndex === null) return step >= 0 ? 0 : count - 1;
+  return (((activeIndex + step) % count) + count) % count;
+}
+
+/** The tab that the key Alt+`number` picks (1 is the first); none when there is no such tab. */
+export function tabAtNumber(count: number, number: number): number | null {
+  return Number.isInteger(number) && number >= 1 && number <= count ? number - 1 : null;
+}
+
+/** A new list in which the tab with `path` holds `content`; the same list when no tab has it. */
+export function replaceContentOf(tabs: DocumentTab[], path: string, content: string): DocumentTab[] {
+  const index = tabs.findIndex((tab) => tab.path === path);
+  if (index < 0 || tabs[index].content === content) return tabs;
+  return replaceContentAt(tabs, index, content);
+}
