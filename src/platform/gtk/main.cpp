@@ -157,7 +157,8 @@ int run(const quillview::CommandLine& line, const char* program) {
   if (g_application_get_is_remote(G_APPLICATION(application))) {
     hand_over(G_APPLICATION(application), files);
     release_files(files);
-    g_object_unref(application);
+    // Not released: the process ends now, and a registered application let
+    // go outside its own run only earns a warning.
     return EXIT_SUCCESS;
   }
 

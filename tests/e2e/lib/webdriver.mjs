@@ -16,7 +16,11 @@ export const Key = Object.freeze({
   ArrowDown: "\uE015",
   ArrowLeft: "\uE012",
   ArrowRight: "\uE014",
+  PageUp: "\uE00E",
+  PageDown: "\uE00F",
   F4: "\uE034",
+  F5: "\uE035",
+  F11: "\uE03B",
 });
 
 export class WebDriverError extends Error {
