@@ -110,6 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"CommandNameIsCaseSensitive", "Read_Md_File", R"({"path":"a"})",
                     "unknown command: Read_Md_File"},
         RefusalCase{"EmptyCommandName", "", "{}", "unknown command: "},
+        RefusalCase{"DesktopCommandOfAHostWithoutDesktop", "watch_documents", R"({"paths":[]})",
+                    "command `watch_documents` needs a desktop, which this host lacks"},
         RefusalCase{
             "MissingPath", "read_md_file", "{}",
             "invalid args `path` for command `read_md_file`: command read_md_file missing required key path"},
