@@ -63,7 +63,10 @@ export function ReaderApp() {
 
   // A new reading of the document in view keeps the reader's place in it.
   const keepPlace = useKeepPlace(contentRef, activeText);
-  const shown = useLatest({ path: activeIndex === null ? null : tabs[activeIndex]?.path, activeText });
+  const shown = useLatest({
+    path: activeIndex === null ? null : tabs[activeIndex]?.path,
+    activeText,
+  });
   const rereadKeepingPlace = useCallback(
     (path: string) =>
       rereadDocument(path, (changed, content) => {

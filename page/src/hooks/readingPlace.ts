@@ -26,7 +26,11 @@ export function capturePlace(content: HTMLElement): ReadingPlace | null {
     else low = middle + 1;
   }
   const block = blocks[low];
-  return { index: low, signature: signatureOf(block), offset: top - block.getBoundingClientRect().top };
+  return {
+    index: low,
+    signature: signatureOf(block),
+    offset: top - block.getBoundingClientRect().top,
+  };
 }
 
 /** Scrolls the content element so that the place is at the top again, as far as it still exists. */

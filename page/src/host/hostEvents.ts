@@ -4,10 +4,7 @@ import { invoke } from "./bridge";
 // command line, another start of the program, a drop), a dropped folder, a document changed on
 // disk, and the context menu's Select All.
 export type HostEvent =
-  | { open: string }
-  | { folder: string }
-  | { changed: string }
-  | { select_document: true };
+  { open: string } | { folder: string } | { changed: string } | { select_document: true };
 
 /** The next events; the call waits at the host until there is at least one. */
 export function takeHostEvents(): Promise<HostEvent[]> {

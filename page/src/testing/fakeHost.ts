@@ -2,6 +2,7 @@ import { vi } from "vitest";
 import { invoke } from "../host/bridge";
 import { open } from "../host/dialog";
 import type { OpenDialogOptions } from "../host/dialog";
+import type { HostEvent } from "../host/hostEvents";
 
 // A scripted stand-in for the host behind the bridge and the dialog service. Test files mock
 // "../host/bridge" and "../host/dialog" with bare vi.fn() and then install this on them.
@@ -25,9 +26,19 @@ export interface FakeHost {
   calls: { command: string; args: Record<string, unknown> }[];
   dialogOptions: OpenDialogOptions[];
   readsOf(path: string): number;
+  /** Hands the page host events, as the host does when documents come from outside. */
+  pushEvents(events: HostEvent[]): void;
 }
 
 export function installFakeHost(): FakeHost {
+  const pendingEvents: HostEvent[] = [];
+  let takeEvents: ((events: HostEvent[]) => void) | null = null;
+  const deliverEvents = () => {
+    if (!takeEvents || pendingEvents.length === 0) return;
+    const take = takeEvents;
+    takeEvents = null;
+    take(pendingEvents.splice(0));
+  };
   const host: FakeHost = {
     files: new Map(),
     folders: new Map(),
@@ -40,6 +51,10 @@ export function installFakeHost(): FakeHost {
     readsOf: (path) =>
       host.calls.filter((call) => call.command === "read_md_file" && call.args.path === path)
         .length,
+    pushEvents(events) {
+      pendingEvents.push(...events);
+      deliverEvents();
+    },
   };
 
   const answer = (command: string, args: Record<string, unknown> = {}): Promise<unknown> => {
@@ -66,7 +81,16 @@ export function installFakeHost(): FakeHost {
           ? Promise.reject("the welcome document is missing")
           : Promise.resolve(host.samplePath);
       case "exit_app":
+      case "watch_documents":
+      case "report_open_failure":
+      case "set_zoom_level":
+      case "toggle_full_screen":
         return Promise.resolve(null);
+      case "take_host_events":
+        return new Promise<HostEvent[]>((resolve) => {
+          takeEvents = resolve;
+          deliverEvents();
+        });
       default:
         return Promise.reject(`unknown command ${command}`);
     }
