@@ -176,6 +176,9 @@ test(
       const executable = path.join(PREFIX, PRIVATE_EXECUTABLE);
       const sections = run("readelf", ["-S", "-W", executable]);
       assert.doesNotMatch(sections, /\.(symtab|debug_info)\b/, "the installed program is stripped");
+      // Offered in "Open With" for Markdown, whatever the default stays.
+      const handlers = run("gio", ["mime", "text/markdown"]);
+      assert.match(handlers, /com\.corvexlab\.quillview\.desktop/, handlers);
       await checkInstalledProgram(t, {
         launcher: path.join(PREFIX, BIN_LINK),
         welcomeFile: path.join(PREFIX, PRIVATE_WELCOME),

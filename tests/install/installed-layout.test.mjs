@@ -35,11 +35,11 @@ const EXPECTED_DESKTOP_ENTRY = {
   Type: "Application",
   Name: "quillview",
   Comment: "Lightweight Markdown reader",
-  Exec: "quillview",
+  Exec: "quillview %F",
   Icon: APP_ID,
   Terminal: "false",
   Categories: "Office;Viewer;",
-  MimeType: "text/markdown;",
+  MimeType: "text/markdown;text/x-markdown;",
 };
 
 let destdir;
@@ -94,6 +94,9 @@ for (const prefix of PREFIXES) {
       metainfo,
       new RegExp(`<launchable type="desktop-id">${APP_ID}.desktop</launchable>`),
     );
+    for (const type of entry.MimeType.split(";").filter(Boolean)) {
+      assert.match(metainfo, new RegExp(`<mediatype>${type}</mediatype>`), `media type ${type}`);
+    }
   });
 }
 

@@ -152,5 +152,11 @@ export async function checkInstalledProgram(t, { launcher, welcomeFile }) {
   assert.deepEqual(await app.recentFiles(), [document, welcomeFile]);
   assert.equal(await app.stop(), 0);
 
+  // As a file manager's "Open With" starts it: the document named on the command line.
+  const opened = await startApp({ home, args: ["--automation", document] });
+  await waitForActiveDocument(opened, path.basename(document));
+  assert.deepEqual(await opened.texts(".tab > span"), [WELCOME, path.basename(document)]);
+  assert.equal(await opened.stop(), 0);
+
   assert.deepEqual(readFileSync(welcomeFile), welcomeBefore, "the installed welcome file is kept");
 }
