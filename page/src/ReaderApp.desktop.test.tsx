@@ -37,7 +37,7 @@ async function readerWithTabs(...paths: string[]) {
   await settle();
 }
 
-function press(init: KeyboardEventInit, target: EventTarget = window) {
+function press(init: KeyboardEventInit, target: Window | Element = window) {
   fireEvent.keyDown(target, init);
 }
 

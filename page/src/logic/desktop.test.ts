@@ -82,6 +82,10 @@ describe("readerKeyAction", () => {
   it.each([
     [press("Tab", { ctrlKey: true }), { kind: "step-tab", step: 1 }],
     [press("Tab", { ctrlKey: true, shiftKey: true }), { kind: "step-tab", step: -1 }],
+    [
+      press("Unidentified", { code: "Tab", ctrlKey: true, shiftKey: true }),
+      { kind: "step-tab", step: -1 },
+    ],
     [press("PageDown", { ctrlKey: true }), { kind: "step-tab", step: 1 }],
     [press("PageUp", { ctrlKey: true }), { kind: "step-tab", step: -1 }],
     [press("PageUp", { ctrlKey: true, shiftKey: true }), null],

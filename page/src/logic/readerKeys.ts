@@ -10,6 +10,8 @@ export type ReaderKeyAction =
 
 export interface KeyPress {
   key: string;
+  /** The physical key; the engine names Shift+Tab's key only here ("Unidentified" as `key`). */
+  code?: string;
   ctrlKey: boolean;
   shiftKey: boolean;
   altKey: boolean;
@@ -17,9 +19,10 @@ export interface KeyPress {
 }
 
 function withControl(press: KeyPress): ReaderKeyAction | null {
+  if (press.key === "Tab" || press.code === "Tab") {
+    return { kind: "step-tab", step: press.shiftKey ? -1 : 1 };
+  }
   switch (press.key) {
-    case "Tab":
-      return { kind: "step-tab", step: press.shiftKey ? -1 : 1 };
     case "PageDown":
       return press.shiftKey ? null : { kind: "step-tab", step: 1 };
     case "PageUp":

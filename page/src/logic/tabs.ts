@@ -75,7 +75,11 @@ export function tabAtNumber(count: number, number: number): number | null {
 }
 
 /** A new list in which the tab with `path` holds `content`; the same list when no tab has it. */
-export function replaceContentOf(tabs: DocumentTab[], path: string, content: string): DocumentTab[] {
+export function replaceContentOf(
+  tabs: DocumentTab[],
+  path: string,
+  content: string,
+): DocumentTab[] {
   const index = tabs.findIndex((tab) => tab.path === path);
   if (index < 0 || tabs[index].content === content) return tabs;
   return replaceContentAt(tabs, index, content);
