@@ -33,6 +33,7 @@ import { makeHome, processesUsing } from "../tests/e2e/lib/temp-home.mjs";
 import { waitFor } from "../tests/e2e/lib/wait.mjs";
 import { startFramebufferDisplay } from "./lib/framebuffer.mjs";
 import { startSinceBootMs, treeCpuMs, treeMemory, uptimeMs } from "./lib/process-tree.mjs";
+import { looksLikeText, sameScreen } from "./lib/screen-match.mjs";
 import { toPortablePixmap, watchScreen } from "./lib/screen-watch.mjs";
 import { formatTable, median, megabytes } from "./lib/statistics.mjs";
 
@@ -40,8 +41,6 @@ const IDLE_MS = 5_000;
 const SETTLED_MS = 2_000;
 // Generous: on a loaded machine without a GPU the first paint can take seconds.
 const RUN_TIMEOUT_MS = 60_000;
-const TEXT_COLOURS = 64;
-const CHANNEL_TOLERANCE = 24;
 
 function parseArguments(argv) {
   const here = path.dirname(fileURLToPath(import.meta.url));
@@ -85,16 +84,6 @@ async function endProcessTree(pid, home) {
   await home.remove();
 }
 
-// Two renderings of the same page differ in a few thousand pixels by a few
-// levels of a colour channel (painting blends with slight differences); a
-// partly drawn or different page differs by far more.
-function sameScreen(frame, reference) {
-  for (let offset = 0; offset < frame.length; offset += 1) {
-    if (Math.abs(frame[offset] - reference[offset]) > CHANNEL_TOLERANCE) return false;
-  }
-  return true;
-}
-
 // Ends a watch at the first frame that shows the welcome frame.
 function welcomeShown(reference) {
   let checked = 0;
@@ -105,18 +94,6 @@ function welcomeShown(reference) {
     const last = changes.at(-1);
     return sameScreen(last.frame, reference) && last;
   };
-}
-
-// Rendered text brings many shades of anti-aliasing; the still, plain
-// background that a composited web view shows before its first frame has a
-// handful of colours and must not pass for the document.
-function looksLikeText(frame) {
-  const colours = new Set();
-  for (let offset = 0; offset < frame.length; offset += 4) {
-    colours.add(frame.readUInt32LE(offset) & 0xffffff);
-    if (colours.size >= TEXT_COLOURS) return true;
-  }
-  return false;
 }
 
 // The welcome document's frame: once the page holds the document, the
