@@ -25,7 +25,9 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
   return line;
 }
 
-std::string usage_line() { return "Usage: quillview [FILE...]: opens each Markdown FILE in a tab of the running reader"; }
+std::string usage_line() {
+  return "Usage: quillview [FILE...]: opens each Markdown FILE in a tab of the running reader";
+}
 
 std::string version_line() { return "quillview " QUILLVIEW_VERSION; }
 

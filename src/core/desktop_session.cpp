@@ -44,7 +44,8 @@ std::string open_failure_line(const std::string& path, const std::string& error_
 }
 
 void DesktopSession::deliver() {
-  if (waiting_ && !pending_.empty()) std::exchange(waiting_, nullptr)->resolve(json(std::exchange(pending_, {})));
+  if (waiting_ && !pending_.empty())
+    std::exchange(waiting_, nullptr)->resolve(json(std::exchange(pending_, {})));
 }
 
 void DesktopSession::post(json event) {

@@ -216,11 +216,16 @@ using Command = void (*)(const Call&);
 
 const std::map<std::string, Command, std::less<>>& commands() {
   static const std::map<std::string, Command, std::less<>> table = {
-      {"read_md_file", run_read_md_file},       {"get_file_list", run_get_file_list},
-      {"get_sample_path", run_get_sample_path}, {"exit_app", run_exit_app},
-      {"dialog_open", run_dialog_open},         {"opener_open", run_opener_open},
-      {"take_host_events", run_take_host_events}, {"watch_documents", run_watch_documents},
-      {"report_open_failure", run_report_open_failure}, {"set_zoom_level", run_set_zoom_level},
+      {"read_md_file", run_read_md_file},
+      {"get_file_list", run_get_file_list},
+      {"get_sample_path", run_get_sample_path},
+      {"exit_app", run_exit_app},
+      {"dialog_open", run_dialog_open},
+      {"opener_open", run_opener_open},
+      {"take_host_events", run_take_host_events},
+      {"watch_documents", run_watch_documents},
+      {"report_open_failure", run_report_open_failure},
+      {"set_zoom_level", run_set_zoom_level},
       {"toggle_full_screen", run_toggle_full_screen},
   };
   return table;

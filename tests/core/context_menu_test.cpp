@@ -12,7 +12,8 @@ using quillview::context_menu_label;
 
 std::vector<std::string> labels(bool on_selection, bool on_link) {
   std::vector<std::string> shown;
-  for (auto entry : context_menu_entries(on_selection, on_link)) shown.emplace_back(context_menu_label(entry));
+  for (auto entry : context_menu_entries(on_selection, on_link))
+    shown.emplace_back(context_menu_label(entry));
   return shown;
 }
 

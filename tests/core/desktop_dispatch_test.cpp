@@ -75,17 +75,20 @@ TEST(DesktopDispatch, MalformedArgumentsAreRefusedBeforeTheSessionSeesThem) {
     const char* args;
     const char* error;
   };
-  for (const Case& c : {
-           Case{"watch_documents", R"({"paths":"/a.md"})",
-                "invalid args `paths` for command `watch_documents`: invalid type: expected a list of strings"},
-           Case{"watch_documents", R"({"paths":["/a.md",3]})",
-                "invalid args `paths` for command `watch_documents`: invalid type: expected a list of strings"},
-           Case{"set_zoom_level", R"({"level":"2"})",
-                "invalid args `level` for command `set_zoom_level`: invalid type: expected a number"},
-           Case{"report_open_failure", R"({"path":"/a.md"})",
-                "invalid args `error` for command `report_open_failure`: command report_open_failure missing "
-                "required key error"},
-       }) {
+  for (
+      const Case& c : {
+          Case{
+              "watch_documents", R"({"paths":"/a.md"})",
+              "invalid args `paths` for command `watch_documents`: invalid type: expected a list of strings"},
+          Case{
+              "watch_documents", R"({"paths":["/a.md",3]})",
+              "invalid args `paths` for command `watch_documents`: invalid type: expected a list of strings"},
+          Case{"set_zoom_level", R"({"level":"2"})",
+               "invalid args `level` for command `set_zoom_level`: invalid type: expected a number"},
+          Case{"report_open_failure", R"({"path":"/a.md"})",
+               "invalid args `error` for command `report_open_failure`: command report_open_failure missing "
+               "required key error"},
+      }) {
     HostWithDesktop host;
     const auto reply = call(host, c.name, c.args);
     EXPECT_EQ(reply->rejected, std::vector<std::string>{c.error}) << c.name << " " << c.args;

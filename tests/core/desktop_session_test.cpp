@@ -132,8 +132,11 @@ TEST(OpenFailureLine, NamesTheFileAndTheErrorWithoutControlCharacters) {
             "quillview: /a b.md: No such file or directory (os error 2)");
   EXPECT_EQ(quillview::open_failure_line("/x\x1b[2J\n.md", "bad\r"),
             "quillview: /x\xEF\xBF\xBD[2J\xEF\xBF\xBD.md: bad\xEF\xBF\xBD");
-  EXPECT_EQ(quillview::open_failure_line("/\xC2\x9B" "31m\xC3\xA9.md", "e"),
-            "quillview: /\xEF\xBF\xBD" "31m\xC3\xA9.md: e")
+  EXPECT_EQ(quillview::open_failure_line("/\xC2\x9B"
+                                         "31m\xC3\xA9.md",
+                                         "e"),
+            "quillview: /\xEF\xBF\xBD"
+            "31m\xC3\xA9.md: e")
       << "a C1 control goes, a letter stays";
 }
 

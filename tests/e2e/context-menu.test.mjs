@@ -51,16 +51,21 @@ test("right-click shows only the reader's entries, and the key of the engine's R
     const [x, y] = await centreOf(app, css);
     await xdotool("mousemove", "--window", window, String(x), String(y));
     await xdotool("click", "3");
-    const shown = await waitFor(async () => {
-      const labels = await shownMenu(app);
-      return labels.length ? labels : false;
-    }, { message: `the context menu ${where}` });
+    const shown = await waitFor(
+      async () => {
+        const labels = await shownMenu(app);
+        return labels.length ? labels : false;
+      },
+      { message: `the context menu ${where}` },
+    );
     assert.deepEqual(shown, entries, where);
     // "R" chose Reload in the engine's menu.
     await xdotool("key", "r");
     await sleep(300);
     await xdotool("key", "Escape");
-    await waitFor(async () => (await shownMenu(app)).length === 0, { message: "the menu to close" });
+    await waitFor(async () => (await shownMenu(app)).length === 0, {
+      message: "the menu to close",
+    });
   }
 
   // With a word selected by a double click, Copy comes first.
@@ -78,14 +83,21 @@ test("right-click shows only the reader's entries, and the key of the engine's R
     message: "the word to be selected",
   });
   await xdotool("click", "3");
-  const withSelection = await waitFor(async () => {
-    const labels = await shownMenu(app);
-    return labels.length ? labels : false;
-  }, { message: "the context menu on the selection" });
+  const withSelection = await waitFor(
+    async () => {
+      const labels = await shownMenu(app);
+      return labels.length ? labels : false;
+    },
+    { message: "the context menu on the selection" },
+  );
   assert.deepEqual(withSelection, ["Copy", "Select All"]);
   await xdotool("key", "Escape");
 
-  assert.equal(await app.execute("return window.__sameLife === true;"), true, "the page was not loaded again");
+  assert.equal(
+    await app.execute("return window.__sameLife === true;"),
+    true,
+    "the page was not loaded again",
+  );
   assert.deepEqual(await app.texts(".tab-bar > .tab > span"), ["SELAMAT_DATANG.md", "tautan.md"]);
   assert.equal(await app.stop(), 0);
 });

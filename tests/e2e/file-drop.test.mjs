@@ -13,7 +13,11 @@ import { waitForWindow } from "./lib/file-dialog.mjs";
 import { MAIN_WINDOW_TITLE } from "./lib/ui.mjs";
 
 const run = promisify(execFile);
-const DRAG_SOURCE = path.join(path.dirname(fileURLToPath(import.meta.url)), "lib", "drag-source.py");
+const DRAG_SOURCE = path.join(
+  path.dirname(fileURLToPath(import.meta.url)),
+  "lib",
+  "drag-source.py",
+);
 // Right of and below the main window, which the display shows at its top left.
 const SOURCE_AT = { x: 1060, y: 860 };
 
@@ -21,10 +25,14 @@ const SOURCE_AT = { x: 1060, y: 860 };
 // (x, y) with the display's pointer, as a user drags from a file manager.
 async function dropOnWindow(app, paths, { x = 500, y = 400 } = {}) {
   const env = app.home.env;
-  const source = spawn("/usr/bin/python3", [DRAG_SOURCE, String(SOURCE_AT.x), String(SOURCE_AT.y), ...paths], {
-    env,
-    stdio: ["ignore", "pipe", "inherit"],
-  });
+  const source = spawn(
+    "/usr/bin/python3",
+    [DRAG_SOURCE, String(SOURCE_AT.x), String(SOURCE_AT.y), ...paths],
+    {
+      env,
+      stdio: ["ignore", "pipe", "inherit"],
+    },
+  );
   try {
     await new Promise((resolve, reject) => {
       source.stdout.on("data", (chunk) => String(chunk).includes("ready") && resolve());
@@ -36,7 +44,11 @@ async function dropOnWindow(app, paths, { x = 500, y = 400 } = {}) {
     await xdotool("mousedown", "1");
     // In steps, as a hand moves: the drag begins once the pointer has left its threshold.
     for (let step = 1; step <= 10; step++) {
-      await xdotool("mousemove", String(SOURCE_AT.x + 80 - step * 8), String(SOURCE_AT.y + 60 - step * 8));
+      await xdotool(
+        "mousemove",
+        String(SOURCE_AT.x + 80 - step * 8),
+        String(SOURCE_AT.y + 60 - step * 8),
+      );
       await sleep(30);
     }
     await xdotool("mousemove", "--window", window, String(x), String(y));
@@ -74,15 +86,26 @@ test("dropped files open in tabs and a dropped folder is listed; the view stays 
   await app.waitFor(async () => (await app.texts(".tab-bar > .tab > span")).length === 3, {
     message: "the dropped files' tabs",
   });
-  assert.deepEqual(await app.texts(".tab-bar > .tab > span"), ["SELAMAT_DATANG.md", "satu.md", "dua.md"]);
+  assert.deepEqual(await app.texts(".tab-bar > .tab > span"), [
+    "SELAMAT_DATANG.md",
+    "satu.md",
+    "dua.md",
+  ]);
   assert.equal(await app.text(".tab.active > span"), "dua.md");
 
   await dropOnWindow(app, [folder]);
   await app.waitForText(".sidebar", "isi.md");
   assert.equal((await app.texts(".tab-bar > .tab > span")).length, 3, "a folder opens no tab");
 
-  assert.equal(await app.execute("return location.origin + location.pathname;"), `${PAGE_ORIGIN}/index.html`);
-  assert.equal(await app.execute("return window.__sameLife === true;"), true, "the page was not replaced");
+  assert.equal(
+    await app.execute("return location.origin + location.pathname;"),
+    `${PAGE_ORIGIN}/index.html`,
+  );
+  assert.equal(
+    await app.execute("return window.__sameLife === true;"),
+    true,
+    "the page was not replaced",
+  );
   assert.deepEqual(await app.execute("return window.__dragEvents;"), [], "the page saw no drop");
   assert.equal(await app.stop(), 0);
 });

@@ -25,7 +25,11 @@ function writeDocs(home, documents) {
 test("files named at start open after the welcome tab, in order, the last active; an unreadable one is told on the error stream", async (t) => {
   const { makeHome, startApp } = fixture(t);
   const home = makeHome();
-  writeDocs(home, { "satu.md": "# Satu\n", "dua.md": "# Dua\n", "biner.md": Buffer.from([0xff, 0xfe]) });
+  writeDocs(home, {
+    "satu.md": "# Satu\n",
+    "dua.md": "# Dua\n",
+    "biner.md": Buffer.from([0xff, 0xfe]),
+  });
   const docs = (name) => path.join(home.docs, name);
   const app = await startApp({
     home,
@@ -39,7 +43,10 @@ test("files named at start open after the welcome tab, in order, the last active
     message: "the line for the file that is not UTF-8",
   });
   assert.match(app.output(), new RegExp(`quillview: ${docs("hilang.md")}: .+ \\(os error 2\\)`));
-  assert.match(app.output(), new RegExp(`quillview: ${docs("biner.md")}: stream did not contain valid UTF-8`));
+  assert.match(
+    app.output(),
+    new RegExp(`quillview: ${docs("biner.md")}: stream did not contain valid UTF-8`),
+  );
   assert.deepEqual(await app.recentFiles(), [docs("dua.md"), docs("satu.md"), home.welcomeFile]);
   assert.equal(await app.stop(), 0);
 });

@@ -86,7 +86,10 @@ test("a change on disk shows in the open tab, for each way of saving; a deleted 
 });
 
 test("a burst of writes shows only the settled text, and a tab in the background is kept current too", async (t) => {
-  const { app, paths } = await readerWith(t, { "latar.md": "# Latar 0\n", "depan.md": "# Depan 0\n" });
+  const { app, paths } = await readerWith(t, {
+    "latar.md": "# Latar 0\n",
+    "depan.md": "# Depan 0\n",
+  });
   const [background, front] = paths;
   await app.execute(RECORD_HEADINGS);
   for (let version = 1; version <= 30; version++) {
@@ -105,7 +108,10 @@ test("a burst of writes shows only the settled text, and a tab in the background
 });
 
 test("a closed tab's file is no longer watched; F5 and Control+R read the active document again", async (t) => {
-  const { app, home, paths } = await readerWith(t, { "tutup.md": "# Tutup\n", "baca.md": "# Baca 1\n" });
+  const { app, home, paths } = await readerWith(t, {
+    "tutup.md": "# Tutup\n",
+    "baca.md": "# Baca 1\n",
+  });
   const [closed, doc] = paths;
   await app.click(await tabCloseButton(app, "tutup.md"));
   await app.waitFor(async () => (await app.$$(".tab-bar > .tab")).length === 2, {
@@ -133,8 +139,13 @@ test("a closed tab's file is no longer watched; F5 and Control+R read the active
 });
 
 test("the part of the document at the top of the view stays there when text is added above it", async (t) => {
-  const sections = Array.from({ length: 60 }, (_, i) => `## Bagian ${i}\n\n${"kata ".repeat(40)}\n`);
-  const { app, paths } = await readerWith(t, { "panjang.md": `# Panjang\n\n${sections.join("\n")}` });
+  const sections = Array.from(
+    { length: 60 },
+    (_, i) => `## Bagian ${i}\n\n${"kata ".repeat(40)}\n`,
+  );
+  const { app, paths } = await readerWith(t, {
+    "panjang.md": `# Panjang\n\n${sections.join("\n")}`,
+  });
   const [doc] = paths;
   const topOf = (label) =>
     app.execute(

@@ -13,7 +13,11 @@ import { processesUsing } from "./lib/temp-home.mjs";
 import { requestWindowClose } from "./lib/ui.mjs";
 
 const run = promisify(execFile);
-const SHOWN_TEXTS = path.join(path.dirname(fileURLToPath(import.meta.url)), "lib", "shown-texts.py");
+const SHOWN_TEXTS = path.join(
+  path.dirname(fileURLToPath(import.meta.url)),
+  "lib",
+  "shown-texts.py",
+);
 const CLOSE_BUTTON = "\u00d7";
 
 function webProcessesOf(home) {
@@ -40,7 +44,9 @@ const shows = (app, { heading, tabs }) =>
   waitFor(
     async () => {
       const texts = await shownTexts(app);
-      return texts.includes(heading) && texts.filter((text) => text === CLOSE_BUTTON).length === tabs;
+      return (
+        texts.includes(heading) && texts.filter((text) => text === CLOSE_BUTTON).length === tabs
+      );
     },
     { timeout: 20_000, message: `the window to show ${heading} in ${tabs} tabs` },
   );

@@ -45,8 +45,9 @@ void use_reader_context_menu(WebKitWebView* web_view, DesktopSession& session) {
   GSimpleAction* select_all = g_simple_action_new("select-document", nullptr);
   g_signal_connect(select_all, "activate", G_CALLBACK(on_select_all), &session);
   // The view keeps the action for as long as it lives.
-  g_signal_connect_data(web_view, "context-menu", G_CALLBACK(on_context_menu), select_all,
-                        [](gpointer action, GClosure*) { g_object_unref(action); }, GConnectFlags{});
+  g_signal_connect_data(
+      web_view, "context-menu", G_CALLBACK(on_context_menu), select_all,
+      [](gpointer action, GClosure*) { g_object_unref(action); }, GConnectFlags{});
 }
 
 }  // namespace quillview

@@ -6,7 +6,9 @@
 namespace quillview {
 
 GtkDesktopShell::GtkDesktopShell()
-    : watcher_([this](const std::string& path) { session_.file_changed(path, std::chrono::steady_clock::now()); }) {}
+    : watcher_([this](const std::string& path) {
+        session_.file_changed(path, std::chrono::steady_clock::now());
+      }) {}
 
 GtkDesktopShell::~GtkDesktopShell() {
   if (settle_timer_ != 0) g_source_remove(settle_timer_);
@@ -28,7 +30,8 @@ gboolean GtkDesktopShell::on_settle_timer(gpointer data) {
 void GtkDesktopShell::settle_at(SteadyTime when) {
   if (settle_timer_ != 0) g_source_remove(settle_timer_);
   const auto wait = std::chrono::ceil<std::chrono::milliseconds>(when - std::chrono::steady_clock::now());
-  settle_timer_ = g_timeout_add(static_cast<guint>(std::max<long long>(wait.count(), 0)), on_settle_timer, this);
+  settle_timer_ =
+      g_timeout_add(static_cast<guint>(std::max<long long>(wait.count(), 0)), on_settle_timer, this);
 }
 
 void GtkDesktopShell::set_zoom_level(double level) {
@@ -36,7 +39,8 @@ void GtkDesktopShell::set_zoom_level(double level) {
 }
 
 gboolean GtkDesktopShell::on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer data) {
-  static_cast<GtkDesktopShell*>(data)->full_screen_ = (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+  static_cast<GtkDesktopShell*>(data)->full_screen_ =
+      (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
   return FALSE;
 }
 

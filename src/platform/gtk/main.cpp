@@ -58,7 +58,8 @@ gboolean quit_application(gpointer application) {
   return G_SOURCE_CONTINUE;
 }
 
-void build_shell(Shell& shell, GtkApplication* application, bool automation, quillview::WebPainting painting) {
+void build_shell(Shell& shell, GtkApplication* application, bool automation,
+                 quillview::WebPainting painting) {
   shell.services.set_desktop_session(&shell.desktop.session());
 
   WebKitWebContext* context = quillview::create_web_context();
@@ -174,7 +175,8 @@ int run(const quillview::CommandLine& line, const char* program) {
   int status = EXIT_SUCCESS;
   try {
     build_shell(*shell, application, line.automation, painting);
-    if (!files.empty()) g_application_open(G_APPLICATION(application), files.data(), static_cast<gint>(files.size()), "");
+    if (!files.empty())
+      g_application_open(G_APPLICATION(application), files.data(), static_cast<gint>(files.size()), "");
     release_files(files);
     char* arguments[] = {const_cast<char*>(program), nullptr};
     status = g_application_run(G_APPLICATION(application), 1, arguments);
@@ -189,7 +191,8 @@ int run(const quillview::CommandLine& line, const char* program) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const quillview::CommandLine line = quillview::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
+  const quillview::CommandLine line =
+      quillview::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
   switch (line.action) {
     case quillview::CommandLine::Action::show_usage:
       std::cout << quillview::usage_line() << std::endl;
