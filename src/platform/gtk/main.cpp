@@ -141,6 +141,11 @@ int run(const quillview::CommandLine& line, const char* program) {
   // take its place, nor may it take the user's documents.
   const auto flags = static_cast<GApplicationFlags>(G_APPLICATION_HANDLES_OPEN |
                                                     (line.automation ? G_APPLICATION_NON_UNIQUE : 0));
+  // Before the application registers: registering as the first reader
+  // starts GTK, which would end the process itself without a display.
+  // No arguments go to GTK: the program keeps no toolkit options.
+  if (!gtk_init_check(nullptr, nullptr)) return report_shell_failure(display_failure());
+
   GtkApplication* application = gtk_application_new(kApplicationId, flags);
   auto shell = std::make_unique<Shell>();
   g_signal_connect(application, "activate", G_CALLBACK(on_activate), shell.get());
@@ -163,14 +168,10 @@ int run(const quillview::CommandLine& line, const char* program) {
     return EXIT_SUCCESS;
   }
 
+
   // Its outcome does not matter: the page copes with a missing welcome file.
   quillview::ensure_welcome_file(quillview::welcome_directory(quillview::os::executable_directory()));
   const quillview::WebPainting painting = quillview::choose_web_painting();
-  // No arguments go to GTK: the program keeps no toolkit options.
-  if (!gtk_init_check(nullptr, nullptr)) {
-    release_files(files);
-    return report_shell_failure(display_failure());
-  }
 
   int status = EXIT_SUCCESS;
   try {
