@@ -22,10 +22,10 @@ import path from "node:path";
 import { performance } from "node:perf_hooks";
 import { fileURLToPath } from "node:url";
 import { startApp } from "../tests/e2e/lib/app.mjs";
-import { makeHome, processesUsing } from "../tests/e2e/lib/temp-home.mjs";
-import { waitFor } from "../tests/e2e/lib/wait.mjs";
+import { makeHome } from "../tests/e2e/lib/temp-home.mjs";
 import { startFramebufferDisplay } from "./lib/framebuffer.mjs";
-import { looksLikeText, sameScreen } from "./lib/screen-match.mjs";
+import { endProcessTree } from "./lib/program-tree.mjs";
+import { settledFrame, showsFrame } from "./lib/screen-match.mjs";
 import { watchScreen } from "./lib/screen-watch.mjs";
 import { formatTable, median } from "./lib/statistics.mjs";
 
@@ -53,19 +53,6 @@ function benchHome(binary, display) {
   return { home, document };
 }
 
-// The screen once nothing has changed on it for SETTLED_MS.
-async function settledFrame(screen) {
-  const watchStart = performance.now();
-  const { verdict } = await watchScreen(screen, {
-    timeout: 120_000,
-    until: ({ now, changes, frame }) => {
-      const lastChange = changes.at(-1)?.at ?? watchStart;
-      return now - lastChange >= SETTLED_MS && looksLikeText(frame) && { frame };
-    },
-  });
-  return verdict.frame;
-}
-
 async function takeDocumentFrame({ binary, screen, display }) {
   const { home, document } = benchHome(binary, display);
   let app;
@@ -73,33 +60,18 @@ async function takeDocumentFrame({ binary, screen, display }) {
     app = await startApp({ home, args: ["--automation", document] });
     await app.waitForText(".tab.active > span", DOCUMENT_NAME, { timeout: 60_000 });
     await app.element(".markdown-body > *", { timeout: 60_000 });
-    return await settledFrame(screen);
+    return await settledFrame(screen, { settledMs: SETTLED_MS });
   } finally {
     await app?.stop().catch(() => undefined);
     await home.remove();
   }
 }
 
-async function endProcessTree(pid, home) {
-  try {
-    process.kill(pid, "SIGTERM");
-  } catch {
-    // Already gone.
-  }
-  await waitFor(() => processesUsing(home.root).length === 0, {
-    timeout: 15_000,
-    message: "the program and its web view to end",
-  }).catch(() => {
-    for (const leftover of processesUsing(home.root)) process.kill(leftover, "SIGKILL");
-  });
-  await home.remove();
-}
-
 async function handoverRun({ binary, screen, display, reference }) {
   const { home, document } = benchHome(binary, display);
   const reader = spawn(home.binary, [], { env: home.env, cwd: home.docs, stdio: "ignore" });
   try {
-    await settledFrame(screen);
+    await settledFrame(screen, { settledMs: SETTLED_MS });
     const started = performance.now();
     const second = spawn(home.binary, [DOCUMENT_NAME], {
       env: home.env,
@@ -109,15 +81,9 @@ async function handoverRun({ binary, screen, display, reference }) {
     const secondEnded = new Promise((resolve) =>
       second.once("exit", (code) => resolve({ code, at: performance.now() })),
     );
-    let checked = 0;
     const { verdict } = await watchScreen(screen, {
       timeout: RUN_TIMEOUT_MS,
-      until: ({ changes }) => {
-        if (changes.length === checked) return false;
-        checked = changes.length;
-        const last = changes.at(-1);
-        return sameScreen(last.frame, reference) && last;
-      },
+      until: showsFrame(reference),
       onPoll: () => {
         if (reader.exitCode !== null) throw new Error(`the reader exited with ${reader.exitCode}`);
       },

@@ -29,11 +29,11 @@ import { performance } from "node:perf_hooks";
 import { setTimeout as sleep } from "node:timers/promises";
 import { fileURLToPath } from "node:url";
 import { startApp } from "../tests/e2e/lib/app.mjs";
-import { makeHome, processesUsing } from "../tests/e2e/lib/temp-home.mjs";
-import { waitFor } from "../tests/e2e/lib/wait.mjs";
+import { makeHome } from "../tests/e2e/lib/temp-home.mjs";
 import { startFramebufferDisplay } from "./lib/framebuffer.mjs";
 import { startSinceBootMs, treeCpuMs, treeMemory, uptimeMs } from "./lib/process-tree.mjs";
-import { looksLikeText, sameScreen } from "./lib/screen-match.mjs";
+import { endProcessTree } from "./lib/program-tree.mjs";
+import { settledFrame, showsFrame } from "./lib/screen-match.mjs";
 import { toPortablePixmap, watchScreen } from "./lib/screen-watch.mjs";
 import { formatTable, median, megabytes } from "./lib/statistics.mjs";
 
@@ -69,33 +69,6 @@ function processStartEpochMs(pid) {
 
 const epochOf = (performanceMs) => performance.timeOrigin + performanceMs;
 
-async function endProcessTree(pid, home) {
-  try {
-    process.kill(pid, "SIGTERM");
-  } catch {
-    // Already gone.
-  }
-  await waitFor(() => processesUsing(home.root).length === 0, {
-    timeout: 15_000,
-    message: "the program and its web view to end",
-  }).catch(() => {
-    for (const leftover of processesUsing(home.root)) process.kill(leftover, "SIGKILL");
-  });
-  await home.remove();
-}
-
-// Ends a watch at the first frame that shows the welcome frame.
-function welcomeShown(reference) {
-  let checked = 0;
-  return ({ changes }) => {
-    // Only a new frame can change the answer.
-    if (changes.length === checked) return false;
-    checked = changes.length;
-    const last = changes.at(-1);
-    return sameScreen(last.frame, reference) && last;
-  };
-}
-
 // The welcome document's frame: once the page holds the document, the
 // screen as it stands when nothing has changed for SETTLED_MS (late work
 // such as a fallback font for the emoji is part of showing it).
@@ -107,15 +80,7 @@ async function takeWelcomeFrame({ binary, screen, display, extraEnv }) {
     app = await startApp({ home });
     await app.waitForText(".tab.active > span", "SELAMAT_DATANG.md", { timeout: 60_000 });
     await app.element(".markdown-body > *", { timeout: 60_000 });
-    const watchStart = performance.now();
-    const { verdict } = await watchScreen(screen, {
-      timeout: 120_000,
-      until: ({ now, changes, frame }) => {
-        const lastChange = changes.at(-1)?.at ?? watchStart;
-        return now - lastChange >= SETTLED_MS && looksLikeText(frame) && { frame };
-      },
-    });
-    return verdict.frame;
+    return await settledFrame(screen, { settledMs: SETTLED_MS });
   } finally {
     await app?.stop().catch(() => undefined);
     await home.remove();
@@ -137,7 +102,7 @@ async function directRun({ binary, screen, display, extraEnv, reference }) {
   });
   try {
     const { verdict } = await watchScreen(screen, {
-      until: welcomeShown(reference),
+      until: showsFrame(reference),
       timeout: RUN_TIMEOUT_MS,
       onPoll: () => {
         if (child.exitCode !== null) throw new Error(`the program exited with ${child.exitCode}`);
@@ -153,7 +118,7 @@ async function directRun({ binary, screen, display, extraEnv, reference }) {
 async function webDriverRun({ binary, screen, display, extraEnv, reference }) {
   const home = makeHome({ binary, prefix: "quillview-bench-" });
   Object.assign(home.env, { DISPLAY: display, ...extraEnv });
-  const watch = watchScreen(screen, { until: welcomeShown(reference), timeout: RUN_TIMEOUT_MS });
+  const watch = watchScreen(screen, { until: showsFrame(reference), timeout: RUN_TIMEOUT_MS });
   const requested = performance.now();
   let app;
   try {

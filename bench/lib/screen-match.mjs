@@ -1,5 +1,8 @@
 // Telling whether a frame of the screen shows what a benchmark waits for.
 
+import { performance } from "node:perf_hooks";
+import { watchScreen } from "./screen-watch.mjs";
+
 export const TEXT_COLOURS = 64;
 export const CHANNEL_TOLERANCE = 24;
 
@@ -23,4 +26,31 @@ export function looksLikeText(frame) {
     if (colours.size >= TEXT_COLOURS) return true;
   }
   return false;
+}
+
+// Ends a watch (see screen-watch.mjs) at the first frame that shows `reference`.
+export function showsFrame(reference) {
+  let checked = 0;
+  return ({ changes }) => {
+    // Only a new frame can change the answer.
+    if (changes.length === checked) return false;
+    checked = changes.length;
+    const last = changes.at(-1);
+    return sameScreen(last.frame, reference) && last;
+  };
+}
+
+// The screen as it stands once it shows text and nothing has changed on it
+// for `settledMs` (late work such as a fallback font for the emoji is part
+// of showing a document).
+export async function settledFrame(screen, { settledMs, timeout = 120_000 }) {
+  const watchStart = performance.now();
+  const { verdict } = await watchScreen(screen, {
+    timeout,
+    until: ({ now, changes, frame }) => {
+      const lastChange = changes.at(-1)?.at ?? watchStart;
+      return now - lastChange >= settledMs && looksLikeText(frame) && { frame };
+    },
+  });
+  return verdict.frame;
 }

@@ -7,22 +7,13 @@ import { execFile } from "node:child_process";
 import { writeFileSync } from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
-import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
 import { fixture, sleep, waitFor } from "./index.mjs";
+import { shownMenu } from "./lib/accessibility.mjs";
 import { waitForWindow } from "./lib/file-dialog.mjs";
 import { MAIN_WINDOW_TITLE } from "./lib/ui.mjs";
 
 const run = promisify(execFile);
-const SHOWN_MENU = path.join(path.dirname(fileURLToPath(import.meta.url)), "lib", "shown-menu.py");
-
-async function shownMenu(app) {
-  const { stdout } = await run("/usr/bin/python3", [SHOWN_MENU, String(await app.pid())], {
-    env: app.home.env,
-    timeout: 10_000,
-  });
-  return JSON.parse(stdout);
-}
 
 // The page's position of an element's centre, as a point of the window.
 const centreOf = (app, css) =>

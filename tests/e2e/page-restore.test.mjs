@@ -2,22 +2,14 @@
 // documents that were open, watched as before.
 
 import assert from "node:assert/strict";
-import { execFile } from "node:child_process";
 import { readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
-import { fileURLToPath } from "node:url";
-import { promisify } from "node:util";
 import { fixture, waitFor } from "./index.mjs";
+import { shownTexts } from "./lib/accessibility.mjs";
 import { processesUsing } from "./lib/temp-home.mjs";
 import { requestWindowClose } from "./lib/ui.mjs";
 
-const run = promisify(execFile);
-const SHOWN_TEXTS = path.join(
-  path.dirname(fileURLToPath(import.meta.url)),
-  "lib",
-  "shown-texts.py",
-);
 const CLOSE_BUTTON = "\u00d7";
 
 function webProcessesOf(home) {
@@ -32,14 +24,6 @@ function webProcessesOf(home) {
 
 // WebDriver ends its session when the page crashes; what the window shows
 // afterwards is read through the accessibility service instead.
-async function shownTexts(app) {
-  const { stdout } = await run("/usr/bin/python3", [SHOWN_TEXTS, String(await app.pid())], {
-    env: app.home.env,
-    timeout: 20_000,
-  });
-  return JSON.parse(stdout);
-}
-
 const shows = (app, { heading, tabs }) =>
   waitFor(
     async () => {
