@@ -30,12 +30,28 @@ WebKitContextMenuItem* menu_item(ContextMenuEntry entry, GSimpleAction* select_a
 
 gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult* hit,
                          gpointer select_all) {
+#ifdef QUILLVIEW_DEV_SERVER
+  // The inspector helps while the page is developed; release builds have none.
+  WebKitContextMenuItem* inspect = nullptr;
+  for (GList* item = webkit_context_menu_get_items(menu); item != nullptr; item = item->next) {
+    auto* entry = static_cast<WebKitContextMenuItem*>(item->data);
+    if (webkit_context_menu_item_get_stock_action(entry) == WEBKIT_CONTEXT_MENU_ACTION_INSPECT_ELEMENT)
+      inspect = WEBKIT_CONTEXT_MENU_ITEM(g_object_ref(entry));
+  }
+#endif
   webkit_context_menu_remove_all(menu);
   for (ContextMenuEntry entry :
        context_menu_entries(webkit_hit_test_result_context_is_selection(hit) != FALSE,
                             webkit_hit_test_result_context_is_link(hit) != FALSE)) {
     webkit_context_menu_append(menu, menu_item(entry, G_SIMPLE_ACTION(select_all)));
   }
+#ifdef QUILLVIEW_DEV_SERVER
+  if (inspect != nullptr) {
+    webkit_context_menu_append(menu, webkit_context_menu_item_new_separator());
+    webkit_context_menu_append(menu, inspect);
+    g_object_unref(inspect);
+  }
+#endif
   return FALSE;
 }
 

@@ -168,7 +168,6 @@ int run(const quillview::CommandLine& line, const char* program) {
     return EXIT_SUCCESS;
   }
 
-
   // Its outcome does not matter: the page copes with a missing welcome file.
   quillview::ensure_welcome_file(quillview::welcome_directory(quillview::os::executable_directory()));
   const quillview::WebPainting painting = quillview::choose_web_painting();
