@@ -2,7 +2,8 @@
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { renderToStaticMarkup } from "react-dom/server";
+import { flushSync } from "react-dom";
+import { createRoot } from "react-dom/client";
 import { describe, expect, it } from "vitest";
 import { generateDocument } from "../../../../bench/generate-document.mjs";
 import { loadCommonMark, loadGfm } from "../conformance/conformanceData";
@@ -35,8 +36,16 @@ const hostileFolder = path.join(
   "hostile",
 );
 
-function wholeHtml(text: string): string {
-  return renderToStaticMarkup(<RenderedMarkdown text={text} />);
+// The whole-text renderer's elements as React builds them in a document,
+// not as its markup would parse: React can make trees that markup cannot
+// express (a link inside a link, a carriage return in text).
+function wholeNodes(text: string): ChildNode[] {
+  const holder = document.createElement("div");
+  const root = createRoot(holder);
+  flushSync(() => root.render(<RenderedMarkdown text={text} />));
+  const nodes = normalized([...holder.childNodes].map((node) => node.cloneNode(true) as ChildNode));
+  root.unmount();
+  return nodes;
 }
 
 // The helpers' shares of the pieces parsed as helper workers parse them,
@@ -106,18 +115,12 @@ function normalized(nodes: ChildNode[]): ChildNode[] {
   return [...holder.childNodes];
 }
 
-function blocks(html: string): ChildNode[] {
-  const holder = document.createElement("div");
-  holder.innerHTML = html;
-  return normalized([...holder.childNodes]);
-}
-
 const shown = (node: ChildNode | undefined) =>
   node instanceof Element ? node.outerHTML : node?.textContent;
 
-function differsFromWhole(text: string, sizes?: PieceSizes): boolean {
-  const expected = blocks(wholeHtml(text));
-  const actual = piecewiseNodes(text, sizes);
+function differsFromWhole(text: string, sizes?: PieceSizes, helpers = 0): boolean {
+  const expected = wholeNodes(text);
+  const actual = piecewiseNodes(text, sizes, helpers);
   return (
     expected.length !== actual.length ||
     expected.some((block, index) => !block.isEqualNode(actual[index]))
@@ -125,7 +128,7 @@ function differsFromWhole(text: string, sizes?: PieceSizes): boolean {
 }
 
 function expectSameAsWhole(text: string, sizes?: PieceSizes, helpers = 0, frameBudget?: number) {
-  const expected = blocks(wholeHtml(text));
+  const expected = wholeNodes(text);
   const actual = piecewiseNodes(text, sizes, helpers, frameBudget);
   const first = expected.findIndex((block, index) => !block.isEqualNode(actual[index]));
   if (first >= 0) {
@@ -184,10 +187,19 @@ describe("the large-document path shows what the whole-text renderer shows", () 
     ["gfm", loadGfm()],
   ] as const;
 
-  it.each(suites)(
-    "every %s conformance example",
-    (_suite, examples) => {
-      const differing = examples.filter((example) => differsFromWhole(example.markdown, everyCut));
+  // The render worker alone, one helper beside it, and helpers alone.
+  const paths = [0, 1, 3];
+
+  it.each(
+    suites.flatMap(([suite, examples]) =>
+      paths.map((helpers) => [suite, helpers, examples] as const),
+    ),
+  )(
+    "every %s conformance example, %i helpers",
+    (_suite, helpers, examples) => {
+      const differing = examples.filter((example) =>
+        differsFromWhole(example.markdown, everyCut, helpers),
+      );
       expect(differing.map((example) => example.example)).toEqual([]);
     },
     120_000,
@@ -217,7 +229,7 @@ describe("the large-document path shows what the whole-text renderer shows", () 
     "the hostile document %s",
     (name) => {
       const text = fs.readFileSync(path.join(hostileFolder, name), "utf8");
-      expectSameAsWhole(text, everyCut);
+      for (const helpers of paths) expectSameAsWhole(text, everyCut, helpers);
     },
   );
 

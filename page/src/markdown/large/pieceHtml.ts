@@ -81,7 +81,7 @@ function mirrorProperties(element: Element) {
     (element.tagName === "td" || element.tagName === "th") &&
     typeof properties.align === "string"
   ) {
-    properties.style = `text-align:${properties.align}`;
+    properties.style = `text-align: ${properties.align};`;
     delete properties.align;
   }
 }
