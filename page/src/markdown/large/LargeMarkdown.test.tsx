@@ -1,12 +1,11 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, waitFor } from "@testing-library/react";
-import { renderToStaticMarkup } from "react-dom/server";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { generateDocument } from "../../../../bench/generate-document.mjs";
 import { openWithSystem } from "../../host/loadOpener";
 import { MarkdownView, largeDocumentThreshold } from "../MarkdownView";
 import { RENDER_FAILURE_MESSAGE } from "../RenderFailureBoundary";
-import { RenderedMarkdown } from "../RenderedMarkdown";
+import { wholeTextElements } from "../testSupport/wholeTextElements";
 import type { RenderReply, RenderRequest } from "./renderProtocol";
 import { documentNodes } from "./pieceWindow";
 import { setRenderWorkerFactory } from "./renderJob";
@@ -21,13 +20,6 @@ afterEach(() => {
 });
 
 const largeText = generateDocument({ size: largeDocumentThreshold + 20_000, seed: 4 });
-
-// The whole-text renderer's elements, to compare with what the view holds.
-function wholeTextElements(text: string): Element {
-  const holder = document.createElement("div");
-  holder.innerHTML = renderToStaticMarkup(<RenderedMarkdown text={text} />);
-  return holder;
-}
 
 // Equal elements, whatever the order of their attributes and however their
 // text is split into nodes.
@@ -69,7 +61,6 @@ function answeringWorkers(reply: (request: RenderRequest) => RenderReply[]) {
 describe("MarkdownView with a large document", () => {
   it("ends up showing exactly what the whole-text renderer shows, and again at once from memory", async () => {
     const expected = wholeTextElements(largeText);
-    expected.normalize();
     const first = render(<MarkdownView text={largeText} />);
     expect(first.container.querySelector(".document-blocks")?.innerHTML).toBe("");
     await waitFor(() => expectSameElements(first.container, expected), { timeout: 60_000 });
