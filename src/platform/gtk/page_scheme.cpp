@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/page_files.h"
+#include "platform/gtk/document_images.h"
 #include "platform/gtk/paced_stream.h"
 #include "platform/gtk/page_address.h"
 
@@ -20,6 +21,16 @@ void fail_request(WebKitURISchemeRequest* request, const char* message) {
   webkit_uri_scheme_request_finish_error(request, error);
   g_error_free(error);
 }
+
+// A second line of defence should markup ever reach the page: scripts and
+// workers only from the page's own files, no inline script and no eval, no
+// plug-ins, frames or base changes; pictures from beside the document and
+// from the web. Styles may be inline, as the document's table cells align
+// their text with style attributes.
+constexpr char kPageSecurityPolicy[] =
+    "default-src 'none'; script-src 'self'; worker-src 'self'; connect-src 'self'; "
+    "img-src 'self' http: https:; style-src 'self' 'unsafe-inline'; font-src 'self'; "
+    "object-src 'none'; frame-src 'none'; child-src 'none'; base-uri 'none'; form-action 'none'";
 
 // How an answer is read out: the page's own files at once, a long held
 // answer paced, so that the page keeps painting while it arrives.
@@ -36,7 +47,7 @@ GInputStream* stream_owning(std::string bytes, Reading reading) {
 }
 
 void answer_with(WebKitURISchemeRequest* request, std::string bytes, std::string_view content_type,
-                 Reading reading) {
+                 Reading reading, const char* security_policy = nullptr) {
   const std::string type(content_type);
   const auto length = static_cast<gint64>(bytes.size());
   GInputStream* stream = stream_owning(std::move(bytes), reading);
@@ -48,6 +59,8 @@ void answer_with(WebKitURISchemeRequest* request, std::string bytes, std::string
   // content type, so both carry it.
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_append(headers, "Content-Type", type.c_str());
+  if (security_policy != nullptr)
+    soup_message_headers_append(headers, "Content-Security-Policy", security_policy);
   webkit_uri_scheme_response_set_http_headers(response, headers);
   webkit_uri_scheme_request_finish_with_response(request, response);
   g_object_unref(response);
@@ -83,6 +96,10 @@ void serve_page_file(WebKitURISchemeRequest* request, gpointer) {
     serve_held_answer(request, std::string_view(path).substr(held_prefix.size()));
     return;
   }
+  if (path != nullptr && std::string_view(path).starts_with(kDocumentImagePath)) {
+    serve_document_image(request, path);
+    return;
+  }
   const PageFile* file = find_page_file(embedded_page_files(), path != nullptr ? path : "/");
   if (file == nullptr) {
     fail_request(request, "the page is missing from this program");
@@ -93,7 +110,7 @@ void serve_page_file(WebKitURISchemeRequest* request, gpointer) {
     fail_request(request, "the stored page is damaged");
     return;
   }
-  answer_with(request, std::move(*bytes), file->content_type, Reading::kAtOnce);
+  answer_with(request, std::move(*bytes), file->content_type, Reading::kAtOnce, kPageSecurityPolicy);
 }
 
 }  // namespace
