@@ -13,6 +13,7 @@ import { runDetached } from "./hooks/runDetached";
 import { scrollContentTo } from "./hooks/scrollContent";
 import { useDocuments } from "./hooks/useDocuments";
 import { useFind } from "./hooks/useFind";
+import { useFindMarks } from "./hooks/useFindMarks";
 import { useFolder } from "./hooks/useFolder";
 import { useHostEvents } from "./hooks/useHostEvents";
 import { useKeepPlace } from "./hooks/useKeepPlace";
@@ -20,16 +21,20 @@ import { useLatest } from "./hooks/useLatest";
 import { useReaderKeys } from "./hooks/useReaderKeys";
 import { selectDocumentText } from "./hooks/selectDocumentText";
 import { useOutsidePress } from "./hooks/useOutsidePress";
+import { usePendingFragment } from "./hooks/usePendingFragment";
 import { useReleaseRemovedImages } from "./hooks/useReleaseRemovedImages";
 import { useReleaseWhenNothingOpen } from "./hooks/useReleaseWhenNothingOpen";
 import { useReportAbandonedDocuments } from "./hooks/useReportAbandonedDocuments";
 import { useStartupOpen } from "./hooks/useStartupOpen";
+import { useTabPlaces } from "./hooks/useTabPlaces";
 import { useTheme } from "./hooks/useTheme";
 import { useWatchOpenDocuments } from "./hooks/useWatchOpenDocuments";
 import { useZoom } from "./hooks/useZoom";
 import { activeTextOf, stepTab, tabAtNumber } from "./logic/tabs";
 import { extractToc, tocScrollOffset } from "./logic/toc";
+import { DocumentLinksContext, type DocumentLinks } from "./markdown/documentLinks";
 import { MarkdownView } from "./markdown/MarkdownView";
+import { goToFragment, goToLine } from "./navigation/goTo";
 
 export function ReaderApp() {
   const separator = pathSeparator();
@@ -45,8 +50,12 @@ export function ReaderApp() {
   const contentRef = useRef<HTMLDivElement>(null);
 
   const activeText = activeTextOf(tabs, activeIndex);
+  const activePath = activeIndex !== null ? tabs[activeIndex]?.path : undefined;
+  const openPaths = useMemo(() => tabs.map((tab) => tab.path), [tabs]);
   const tocEntries = useMemo(() => extractToc(activeText), [activeText]);
   const find = useFind(activeText, contentRef);
+  useFindMarks(contentRef, find.searchOpen ? find.searchQuery : "", activeText, find.currentPlace);
+  useTabPlaces(contentRef, activePath, openPaths);
   useReleaseRemovedImages(contentRef);
   useReportAbandonedDocuments(activeText);
   useReleaseWhenNothingOpen(tabs.length === 0);
@@ -55,6 +64,35 @@ export function ReaderApp() {
     (path: string) => runDetached(openDocument(path)),
     [openDocument],
   );
+  const goToFragmentShown = useCallback(
+    (fragment: string) => goToFragment(contentRef.current, activeText, fragment),
+    [activeText],
+  );
+  const goToFragmentOnceOpen = usePendingFragment(activePath, activeText, goToFragmentShown);
+  const documentLinks = useMemo<DocumentLinks | undefined>(
+    () =>
+      activePath === undefined
+        ? undefined
+        : {
+            documentPath: activePath,
+            separator,
+            goToFragment: goToFragmentShown,
+            openDocument(path, fragment) {
+              // A file that is missing or unreadable opens nothing.
+              const opening = openDocument(path).then(() => {
+                if (fragment) goToFragmentOnceOpen(path, fragment);
+              });
+              runDetached(opening);
+            },
+          },
+    [activePath, separator, goToFragmentShown, goToFragmentOnceOpen, openDocument],
+  );
+  const selectHeading = (line: number) => {
+    // Where the view cannot be measured, the heading's line gives an estimate.
+    if (!goToLine(contentRef.current, activeText, line)) {
+      scrollContentTo(contentRef, tocScrollOffset(line));
+    }
+  };
   const closeActiveTab = () => {
     if (activeIndex !== null) closeTab(activeIndex);
   };
@@ -134,7 +172,7 @@ export function ReaderApp() {
           tocEntries={tocEntries}
           separator={separator}
           onOpenDocument={openDocumentDetached}
-          onSelectHeading={(line) => scrollContentTo(contentRef, tocScrollOffset(line))}
+          onSelectHeading={selectHeading}
         />
         <div className="main">
           <TabBar
@@ -158,7 +196,9 @@ export function ReaderApp() {
           <div className="content" ref={contentRef}>
             {activeText !== "" ? (
               <div className="markdown-body" id="markdown-content">
-                <MarkdownView text={activeText} />
+                <DocumentLinksContext.Provider value={documentLinks}>
+                  <MarkdownView text={activeText} />
+                </DocumentLinksContext.Provider>
               </div>
             ) : (
               <EmptyState onOpenFile={openFile} />

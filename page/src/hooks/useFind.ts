@@ -7,6 +7,8 @@ import {
   nextIndex,
   previousIndex,
 } from "../logic/search";
+import { goToMatch as scrollToMatch, matchPlace } from "../navigation/goTo";
+import type { PlaceFinder } from "../navigation/locate";
 import { scrollContentTo } from "./scrollContent";
 import { useWindowKeydown } from "./useWindowKeydown";
 
@@ -38,11 +40,25 @@ export function useFind(activeText: string, content: RefObject<HTMLElement>) {
     return findMatches(lowered.current.lowered, searchQuery);
   }, [activeText, searchQuery]);
   const count = searchMatches.length;
+  const position = displayPosition(searchIndex, count);
+  const currentOffset = position > 0 ? searchMatches[position - 1] : undefined;
+
+  // Where the current match shows, looked up once the document is there.
+  const currentPlace = useMemo(
+    () =>
+      currentOffset === undefined
+        ? undefined
+        : placeOnceFound(() => matchPlace(content.current, activeText, currentOffset, searchQuery)),
+    [content, activeText, currentOffset, searchQuery],
+  );
 
   const goToMatch = (index: number) => {
     setSearchIndex(index);
     const offset = searchMatches[index];
-    if (offset !== undefined && activeText !== "") {
+    if (offset === undefined || activeText === "") return;
+    // Where the view cannot be measured, the match's line gives an estimate.
+    const place = matchPlace(content.current, activeText, offset, searchQuery);
+    if (!scrollToMatch(content.current, place)) {
       scrollContentTo(content, matchScrollOffset(activeText, offset));
     }
   };
@@ -98,12 +114,21 @@ export function useFind(activeText: string, content: RefObject<HTMLElement>) {
   return {
     searchOpen,
     searchQuery,
-    position: displayPosition(searchIndex, count),
+    position,
     count,
+    currentPlace,
     inputRef,
     changeQuery,
     closeFind,
     stepNext,
     stepPrevious,
+  };
+}
+
+function placeOnceFound(find: () => PlaceFinder | undefined): PlaceFinder {
+  let found: PlaceFinder | undefined;
+  return (reveal) => {
+    found ??= find();
+    return found?.(reveal);
   };
 }

@@ -1,7 +1,10 @@
-import Markdown, { type Components } from "react-markdown";
+import { useContext } from "react";
+import Markdown, { defaultUrlTransform, type Components, type UrlTransform } from "react-markdown";
 import rehypeHighlight from "rehype-highlight";
 import remarkGfm from "remark-gfm";
+import { documentImageAddress } from "../logic/documentAddress";
 import { DocumentLink } from "./DocumentLink";
+import { DocumentLinksContext } from "./documentLinks";
 import { withLineFeeds } from "./withLineFeeds";
 
 // The renderer gets exactly these settings and nothing else. Its own defaults
@@ -12,8 +15,24 @@ const rehypePlugins = [rehypeHighlight];
 const components: Components = { a: DocumentLink };
 
 export function RenderedMarkdown({ text }: { text: string }) {
+  const links = useContext(DocumentLinksContext);
+  // Beside a document, a picture's relative address is resolved against its
+  // folder, after the renderer's own filter.
+  const urlTransform: UrlTransform | undefined = links
+    ? (url, key, node) => {
+        const filtered = defaultUrlTransform(url);
+        return key === "src" && node.tagName === "img"
+          ? documentImageAddress(filtered, links.documentPath, links.separator)
+          : filtered;
+      }
+    : undefined;
   return (
-    <Markdown remarkPlugins={remarkPlugins} rehypePlugins={rehypePlugins} components={components}>
+    <Markdown
+      remarkPlugins={remarkPlugins}
+      rehypePlugins={rehypePlugins}
+      components={components}
+      urlTransform={urlTransform}
+    >
       {withLineFeeds(text)}
     </Markdown>
   );

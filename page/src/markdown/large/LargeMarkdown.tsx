@@ -1,14 +1,17 @@
-import { useLayoutEffect, useRef, useState, type MouseEvent } from "react";
+import { useContext, useLayoutEffect, useRef, useState, type MouseEvent } from "react";
 import { followDocumentLink } from "../DocumentLink";
-import { createPieceWindow } from "./pieceWindow";
+import { DocumentLinksContext, type DocumentLinks } from "../documentLinks";
+import { documentImageAddress } from "../../logic/documentAddress";
+import { createPieceWindow, defaultPieceWindowOptions } from "./pieceWindow";
 import { showPieces } from "./showPieces";
+import { registerShownPieces } from "./shownPieces";
 
 // Links arrive as HTML, without the link component; one listener stands in
 // for it.
-function handleLinkClick(event: MouseEvent<HTMLDivElement>) {
+function handleLinkClick(event: MouseEvent<HTMLDivElement>, links: DocumentLinks | undefined) {
   const link = event.target instanceof Element ? event.target.closest("a") : null;
   if (!link || !event.currentTarget.contains(link)) return;
-  followDocumentLink(event, link.getAttribute("href") ?? "");
+  followDocumentLink(event, link.getAttribute("href") ?? "", links);
 }
 
 /**
@@ -20,11 +23,21 @@ export function LargeMarkdown({ text }: { text: string }) {
   const blocks = useRef<HTMLDivElement>(null);
   const [failure, setFailure] = useState<{ text: string; error: Error }>();
   const [rendered, setRendered] = useState<string>();
+  const links = useContext(DocumentLinksContext);
 
   // Before paint, so that a document rendered before shows its first screen
   // at once.
+  const documentPath = links?.documentPath;
+  const separator = links?.separator ?? "/";
   useLayoutEffect(() => {
-    const pieces = createPieceWindow(blocks.current!);
+    const imageAddress =
+      documentPath === undefined
+        ? undefined
+        : (src: string) => documentImageAddress(src, documentPath, separator);
+    const pieces = createPieceWindow(blocks.current!, {
+      ...defaultPieceWindowOptions(blocks.current!),
+      imageAddress,
+    });
     const showing = showPieces(text, {
       piece: pieces.addPiece,
       footnotes: pieces.addFootnotes,
@@ -33,11 +46,13 @@ export function LargeMarkdown({ text }: { text: string }) {
       failed: (error) => setFailure({ text, error }),
     });
     pieces.showNearNow();
+    const unregister = registerShownPieces(blocks.current!, pieces, text);
     return () => {
+      unregister();
       showing.stop();
       pieces.dispose();
     };
-  }, [text]);
+  }, [text, documentPath, separator]);
 
   // Thrown here so that the failure boundary around the view shows the text.
   if (failure?.text === text) throw failure.error;
@@ -45,7 +60,7 @@ export function LargeMarkdown({ text }: { text: string }) {
     <div
       className="document-blocks"
       ref={blocks}
-      onClick={handleLinkClick}
+      onClick={(event) => handleLinkClick(event, links)}
       aria-busy={rendered !== text}
     />
   );

@@ -8,6 +8,7 @@
 
 import { nearScreenWatcher, type WatchNearScreen } from "./nearScreen";
 import { NoteWindow } from "./noteWindow";
+import { appendPieceHtml } from "./pieceImages";
 import type { NoteGroup } from "./pieceHtml";
 
 const PIECE_CLASS = "document-piece";
@@ -18,10 +19,14 @@ export interface PieceWindowOptions {
   /** Calls back before the next frame; gives a function that cancels the call. */
   nextFrame(callback: () => void): () => void;
   watch: WatchNearScreen;
+  /** Where a picture written with a relative address is fetched from. */
+  imageAddress?: (src: string) => string;
 }
 
 interface Holder {
   element: HTMLElement;
+  /** The text's line (from 1) where the piece starts; none for the footnotes. */
+  line?: number;
   /** What fills the holder: the piece's HTML, or the footnote section's nodes. */
   content: string | ChildNode[];
   shown: boolean;
@@ -35,15 +40,28 @@ interface FootnoteSection {
   notes: NoteWindow;
 }
 
+/** A piece as placed in the document, to find places in it. */
+export interface PlacedPiece {
+  element: HTMLElement;
+  /** The text's line (from 1) where the piece starts. */
+  line: number;
+  html: string;
+  shown: boolean;
+}
+
 export interface PieceWindow {
-  /** A piece after the ones added so far, expected to take about `lines` lines. */
-  addPiece(html: string, lines: number): void;
+  /** A piece after the ones added so far, expected to take about `lines` lines from `line`. */
+  addPiece(html: string, lines: number, line?: number): void;
   /** The footnote section, with its list still empty; it comes last. */
   addFootnotes(html: string, lines: number): void;
   /** Notes for the end of the footnote section's list. */
   addNotes(group: NoteGroup): void;
   /** Fills the pieces near the screen before this returns, not a frame later. */
   showNearNow(): void;
+  /** The pieces in order, the footnote section left out. */
+  placedPieces(): PlacedPiece[];
+  /** Fills a piece's holder now, wherever it is, so that a place in it can be measured. */
+  fillNow(element: HTMLElement): void;
   /** Stops watching and empties the document. */
   dispose(): void;
 }
@@ -73,7 +91,7 @@ export function createPieceWindow(
     for (const holder of wanted) {
       if (typeof holder.content === "string") {
         if (!afford(holder.content.length)) return;
-        holder.element.insertAdjacentHTML("beforeend", holder.content);
+        appendPieceHtml(holder.element, holder.content, options.imageAddress);
       } else {
         holder.element.append(...holder.content);
       }
@@ -120,21 +138,21 @@ export function createPieceWindow(
     },
   );
 
-  const add = (content: Holder["content"], lines: number) => {
+  const add = (content: Holder["content"], lines: number, line?: number) => {
     if (holders.size > 0) blocks.append("\n");
     const element = document.createElement("div");
     element.className = PIECE_CLASS;
     element.style.setProperty("--piece-lines", String(lines));
     blocks.append(element);
-    const holder: Holder = { element, content, shown: false, near: false };
+    const holder: Holder = { element, line, content, shown: false, near: false };
     holders.set(element, holder);
     watcher.observe(element);
     return holder;
   };
 
   return {
-    addPiece(html, lines) {
-      add(html, lines);
+    addPiece(html, lines, line) {
+      add(html, lines, line);
     },
     addFootnotes(html, lines) {
       const apart = document.createElement("div");
@@ -150,6 +168,22 @@ export function createPieceWindow(
       watcher.check([...holders.keys()]);
       cancelFrame?.();
       fill();
+    },
+    placedPieces() {
+      const placed: PlacedPiece[] = [];
+      for (const { element, line, content, shown } of holders.values()) {
+        if (line !== undefined && typeof content === "string") {
+          placed.push({ element, line, html: content, shown });
+        }
+      }
+      return placed;
+    },
+    fillNow(element) {
+      const holder = holders.get(element);
+      if (!holder || holder.shown || typeof holder.content !== "string") return;
+      appendPieceHtml(holder.element, holder.content, options.imageAddress);
+      holder.shown = true;
+      wanted.delete(holder);
     },
     dispose() {
       watcher.disconnect();

@@ -3,8 +3,11 @@ import { renderedDocuments, type ShownFootnotes, type ShownPiece } from "./rende
 import { startRenderJob } from "./renderJob";
 
 export interface ShowHandlers {
-  /** A piece to put after the ones so far, expected to take about `lines` lines. */
-  piece(html: string, lines: number): void;
+  /**
+   * A piece to put after the ones so far, expected to take about `lines`
+   * lines; `line` is the text's line (from 1) where it starts.
+   */
+  piece(html: string, lines: number, line: number): void;
   /** The footnote section, with its list empty; it comes after the last piece. */
   footnotes(html: string, lines: number): void;
   /** Notes to put at the end of the footnote section's list. */
@@ -21,8 +24,11 @@ export interface ShowHandlers {
  * finishes its pieces. `stop` abandons the rendering.
  */
 export function showPieces(text: string, handlers: ShowHandlers): { stop(): void } {
+  // Pieces without elements show nothing but still take their lines.
+  let nextLine = 1;
   const showPiece = (piece: ShownPiece) => {
-    if (piece.html !== "") handlers.piece(piece.html, piece.sourceLines);
+    if (piece.html !== "") handlers.piece(piece.html, piece.sourceLines, nextLine);
+    nextLine += piece.sourceLines;
   };
   const showFootnotes = (footnotes: ShownFootnotes) => {
     handlers.footnotes(footnotes.html, footnotes.lines);

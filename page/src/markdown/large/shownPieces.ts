@@ -1,0 +1,96 @@
+// A large document seen as places to go to: its pieces are found by their
+// lines, and a piece not yet laid out is filled when a place in it is wanted.
+
+import {
+  byIdWithin,
+  headingElements,
+  linkWithin,
+  type ShownDocument,
+  type ShownHeading,
+} from "../../navigation/shownDocument";
+import type { PieceWindow, PlacedPiece } from "./pieceWindow";
+
+const shown = new WeakMap<Element, { pieces: PieceWindow; text: string }>();
+
+/** Makes the pieces of `text` in `blocks` reachable to links, the contents and find. */
+export function registerShownPieces(
+  blocks: Element,
+  pieces: PieceWindow,
+  text: string,
+): () => void {
+  shown.set(blocks, { pieces, text });
+  return () => shown.delete(blocks);
+}
+
+const LINE_END = /\r\n|\r|\n/g;
+
+// Where each line (from 1) starts, for the lines asked for; lines end as the
+// pieces were cut, at CR LF, CR or LF.
+function lineOffsets(text: string, lines: readonly number[]): number[] {
+  const offsets: number[] = [];
+  let line = 1;
+  let offset = 0;
+  LINE_END.lastIndex = 0;
+  for (const wanted of lines) {
+    while (line < wanted) {
+      const end = LINE_END.exec(text);
+      if (!end) break;
+      line += 1;
+      offset = end.index + end[0].length;
+    }
+    offsets.push(offset);
+  }
+  return offsets;
+}
+
+const HEADING_HTML = /<h([1-6])>([\s\S]*?)<\/h\1>/g;
+
+// The headings' texts from a piece's HTML, without putting it in the page.
+function headingTextsOf(html: string): string[] {
+  const parser = document.createElement("template");
+  return [...html.matchAll(HEADING_HTML)].map((match) => {
+    parser.innerHTML = match[2];
+    return parser.content.textContent ?? "";
+  });
+}
+
+function pieceHeadings(pieces: PieceWindow, piece: PlacedPiece): ShownHeading[] {
+  const texts = piece.shown
+    ? headingElements(piece.element).map((heading) => heading.textContent ?? "")
+    : headingTextsOf(piece.html);
+  return texts.map((text, index) => ({
+    text,
+    element() {
+      pieces.fillNow(piece.element);
+      return headingElements(piece.element)[index];
+    },
+  }));
+}
+
+/** The large document shown in `blocks`, if one is. */
+export function shownPiecesIn(blocks: Element): ShownDocument | undefined {
+  const entry = shown.get(blocks);
+  if (!entry) return undefined;
+  const { pieces, text } = entry;
+  return {
+    headings: () => pieces.placedPieces().flatMap((piece) => pieceHeadings(pieces, piece)),
+    parts() {
+      const placed = pieces.placedPieces();
+      const offsets = lineOffsets(
+        text,
+        placed.map((piece) => piece.line),
+      );
+      return placed.map((piece, index) => ({
+        offset: offsets[index],
+        text: text.slice(offsets[index], offsets[index + 1] ?? text.length),
+        shownElement(reveal: boolean) {
+          if (reveal) pieces.fillNow(piece.element);
+          else if (!piece.element.hasChildNodes()) return undefined;
+          return piece.element;
+        },
+      }));
+    },
+    byId: (id) => byIdWithin(blocks, id),
+    link: (href, occurrence) => linkWithin(blocks, href, occurrence),
+  };
+}

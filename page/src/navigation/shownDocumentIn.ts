@@ -1,0 +1,10 @@
+import { shownPiecesIn } from "../markdown/large/shownPieces";
+import { wholeDocument, type ShownDocument } from "./shownDocument";
+
+/** The document rendered in the content element, if one is. */
+export function shownDocumentIn(content: Element | null, text: string): ShownDocument | undefined {
+  const body = content?.querySelector(".markdown-body");
+  if (!body || text === "") return undefined;
+  const blocks = body.querySelector(":scope > .document-blocks");
+  return blocks ? shownPiecesIn(blocks) : wholeDocument(body, text);
+}

@@ -1,0 +1,65 @@
+import type { RootContent } from "mdast";
+import { normalizeUri } from "micromark-util-sanitize-uri";
+import remarkGfm from "remark-gfm";
+import remarkParse from "remark-parse";
+import { unified } from "unified";
+
+/** One top-level block of a text, and what stands for it among the rendered elements. */
+export interface SourceBlock {
+  /** Offsets in the text: where the block starts and ends. */
+  start: number;
+  end: number;
+  kind: RootContent["type"];
+  /**
+   * Index of the block's element among the rendered elements at the top
+   * level; none for blocks that render as no element (definitions, footnote
+   * definitions, HTML shown as text).
+   */
+  element?: number;
+  /** For a footnote definition: the id of the list item that shows it. */
+  footnoteId?: string;
+}
+
+const parser = unified().use(remarkParse).use(remarkGfm);
+
+// Footnote items carry their label, lower case and percent-encoded, after this.
+const FOOTNOTE_ITEM_PREFIX = "user-content-fn-";
+
+/**
+ * The text's top-level blocks in order. The renderer turns each block into
+ * one element in the same order, so a block's place among them finds its
+ * element without marking the markup.
+ */
+export function sourceBlocks(text: string): SourceBlock[] {
+  let element = 0;
+  return parser.parse(text).children.map((node) => {
+    const block: SourceBlock = {
+      start: node.position?.start.offset ?? 0,
+      end: node.position?.end.offset ?? 0,
+      kind: node.type,
+    };
+    if (node.type === "footnoteDefinition") {
+      block.footnoteId = FOOTNOTE_ITEM_PREFIX + normalizeUri(node.identifier.toLowerCase());
+    } else if (node.type !== "definition" && node.type !== "html") {
+      block.element = element++;
+    }
+    return block;
+  });
+}
+
+/** The block that holds `offset`, or the last one before it; none before the first block. */
+export function blockAt(blocks: readonly SourceBlock[], offset: number): SourceBlock | undefined {
+  let low = 0;
+  let high = blocks.length - 1;
+  let found: SourceBlock | undefined;
+  while (low <= high) {
+    const middle = (low + high) >> 1;
+    if (blocks[middle].start <= offset) {
+      found = blocks[middle];
+      low = middle + 1;
+    } else {
+      high = middle - 1;
+    }
+  }
+  return found;
+}
