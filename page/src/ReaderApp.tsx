@@ -76,7 +76,10 @@ export function ReaderApp() {
         : {
             documentPath: activePath,
             separator,
-            goToFragment: goToFragmentShown,
+            goToFragment(fragment) {
+              // A large document may still be arriving; its target may come with a later piece.
+              if (!goToFragmentShown(fragment)) goToFragmentOnceOpen(activePath, fragment);
+            },
             openDocument(path, fragment) {
               // A file that is missing or unreadable opens nothing.
               const opening = openDocument(path).then(() => {

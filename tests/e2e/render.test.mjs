@@ -246,7 +246,12 @@ test("a document with every construct renders, styles and opens links as specifi
 
     assert.deepEqual(
       { src: doc.image.src, alt: doc.image.alt, title: doc.image.title },
-      { src: "images/picture.png", alt: "Relative image", title: "Image title" },
+      // Resolved beside the document, where no such picture is.
+      {
+        src: `/.image${home.docs}/images/picture.png`,
+        alt: "Relative image",
+        title: "Image title",
+      },
     );
 
     assert.deepEqual(doc.footnotes, {
@@ -269,7 +274,7 @@ test("a document with every construct renders, styles and opens links as specifi
     assert.match(doc.bodyText, /Entities: & © # A and an escaped \*star\*\./);
   });
 
-  await t.test("an image at a relative address does not appear", async () => {
+  await t.test("a missing image at a relative address does not appear", async () => {
     const image = await app.waitFor(
       async () => {
         const state = await app.execute(

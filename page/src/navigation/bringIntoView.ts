@@ -2,8 +2,11 @@
 // its top, and keeps it there while the document settles: pieces of a large
 // document filled on the way change the heights above the place.
 
+// At most this long, and only until the place has held for a few frames:
+// after that, scrolling is the reader's again.
 const SETTLE_FRAMES = 120;
 const STILL_FRAMES = 3;
+const HELD_FRAMES = 8;
 // Further than this many screens, a smooth scroll would sweep through
 // content that is only filled to be left behind.
 const SMOOTH_SCREENS = 3;
@@ -33,6 +36,7 @@ export function bringIntoView(content: HTMLElement, topOf: TopOf, below = 0): bo
 
   let frame = 0;
   let still = 0;
+  let held = 0;
   let last = content.scrollTop;
   let handle = requestAnimationFrame(function settle() {
     frame += 1;
@@ -45,9 +49,12 @@ export function bringIntoView(content: HTMLElement, topOf: TopOf, below = 0): bo
       if (Math.abs(wanted - now) > 1) {
         content.scrollTo({ top: wanted, behavior: "instant" });
         still = 0;
+        held = 0;
+      } else {
+        held += 1;
       }
     }
-    if (frame < SETTLE_FRAMES) handle = requestAnimationFrame(settle);
+    if (frame < SETTLE_FRAMES && held < HELD_FRAMES) handle = requestAnimationFrame(settle);
     else stop();
   });
   const stop = () => {
