@@ -1,17 +1,18 @@
 // The find bar in the real program, driven with real keys: counting,
-// stepping with wrap-around and the scroll to each match's estimated line.
+// stepping with wrap-around, the scroll that brings each match into view and
+// the marks on the matches shown.
 
 import assert from "node:assert/strict";
 import { writeFileSync } from "node:fs";
 import { test } from "node:test";
 import { Key, fixture, sleep } from "./index.mjs";
+import { waitUntilInView } from "./lib/places.mjs";
 import {
   activeElementClass,
   maxScrollTop,
   scrollTop,
   tabCloseButton,
   typeKeys,
-  waitForScrollTop,
   waitForTextContent,
 } from "./lib/ui.mjs";
 
@@ -31,6 +32,32 @@ function findFixture() {
 }
 
 const matchOffset = (line) => Math.max(0, (line - 4) * 24);
+
+// The shown text of the match on a marked line, as page script.
+const markedMatch = (line) => `(() => {
+  const paragraph = [...document.querySelectorAll(".markdown-body p")]
+    .find((p) => p.textContent.includes("Baris ${line} memuat Kompas."));
+  if (!paragraph) return null;
+  const range = document.createRange();
+  const text = paragraph.firstChild;
+  const start = text.data.indexOf("Baris ${line} memuat Kompas.") + "Baris ${line} memuat ".length;
+  range.setStart(text, start);
+  range.setEnd(text, start + "Kompas".length);
+  return range;
+})()`;
+
+// The current match in view, a line or more below its top edge.
+async function waitForMatchInView(app, line) {
+  const place = await waitUntilInView(app, markedMatch(line), `the match on line ${line}`);
+  assert.ok(place.top >= 20, `a line or more above the match stays in view: ${place.top}`);
+}
+
+// How many matches the view marks, and whether the current one is marked apart.
+const marks = (app) =>
+  app.execute(`return {
+    matches: CSS.highlights.get("find-match")?.size ?? 0,
+    current: CSS.highlights.get("find-current")?.size ?? 0,
+  };`);
 
 async function startWithFixture(t) {
   const { makeHome, startApp } = fixture(t);
@@ -75,7 +102,11 @@ test("typing counts overlapping matches and Enter, Shift+Enter and the arrows st
     await app.keys(...keys);
     await waitForTextContent(app, ".search-status", expected);
   }
-  assert.equal(await scrollTop(app), 0, "matches on the first lines keep the view at the top");
+  await waitUntilInView(
+    app,
+    `[...document.querySelectorAll(".markdown-body p")].find((p) => p.textContent === "aaaa")`,
+    "the matches of the first lines",
+  );
 
   await app.keys(Key.Escape);
   await app.waitFor(async () => (await app.$(".search-bar")) === null, {
@@ -86,9 +117,10 @@ test("typing counts overlapping matches and Enter, Shift+Enter and the arrows st
   assert.equal(await app.session.property(input, "value"), "", "closing cleared the query");
 
   // Letter case is ignored: the document writes "Kompas".
+  const before = await scrollTop(app);
   await app.type(input, "KOMPAS");
   await waitForTextContent(app, ".search-status", "1/3");
-  assert.equal(await scrollTop(app), 0, "typing does not scroll");
+  assert.equal(await scrollTop(app), before, "typing does not scroll");
   const scrolledSteps = [
     [[Key.Enter], "2/3", MARKED_LINES[1]],
     [[Key.Enter], "3/3", MARKED_LINES[2]],
@@ -96,11 +128,13 @@ test("typing counts overlapping matches and Enter, Shift+Enter and the arrows st
     [[Key.Shift, Key.Enter], "3/3", MARKED_LINES[2]],
     [[Key.ArrowUp], "2/3", MARKED_LINES[1]],
   ];
+  assert.deepEqual(await marks(app), { matches: 3, current: 1 }, "every match marked");
   for (const [keys, expected, line] of scrolledSteps) {
     await app.keys(...keys);
     await waitForTextContent(app, ".search-status", expected);
-    await waitForScrollTop(app, matchOffset(line));
+    await waitForMatchInView(app, line);
   }
+  const resting = await scrollTop(app);
 
   await app.type(input, "x");
   await waitForTextContent(app, ".search-status", "No results");
@@ -108,12 +142,17 @@ test("typing counts overlapping matches and Enter, Shift+Enter and the arrows st
     await app.keys(...keys);
   await waitForTextContent(app, ".search-status", "No results");
   await sleep(400); // time enough for a wrongly started smooth scroll to show
-  assert.equal(await scrollTop(app), matchOffset(MARKED_LINES[1]), "no step without matches");
+  assert.equal(await scrollTop(app), resting, "no step without matches");
+  assert.deepEqual(await marks(app), { matches: 0, current: 0 }, "nothing to mark");
 
+  await app.type(input, Key.Backspace);
+  await waitForTextContent(app, ".search-status", "1/3");
+  assert.deepEqual(await marks(app), { matches: 3, current: 1 }, "marked again");
   await app.click(".search-clear");
   await app.waitFor(async () => (await app.$(".search-bar")) === null, {
     message: "the close button to close the bar",
   });
+  assert.deepEqual(await marks(app), { matches: 0, current: 0 }, "the marks went with the bar");
 });
 
 test("Enter on a focused button elsewhere steps to the next match instead of pressing it", async (t) => {
@@ -127,7 +166,7 @@ test("Enter on a focused button elsewhere steps to the next match instead of pre
   assert.equal(await activeElementClass(app), "tab-close");
   await app.keys(Key.Enter);
   await waitForTextContent(app, ".search-status", "2/3");
-  await waitForScrollTop(app, matchOffset(MARKED_LINES[1]));
+  await waitForMatchInView(app, MARKED_LINES[1]);
   await app.keys(Key.Shift, Key.Enter);
   await waitForTextContent(app, ".search-status", "1/3");
   assert.deepEqual(await app.texts(".tab > span"), [WELCOME], "the tab stayed open");

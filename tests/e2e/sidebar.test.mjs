@@ -7,13 +7,12 @@ import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
 import { fixture } from "./index.mjs";
+import { waitUntilAtTop, withText } from "./lib/places.mjs";
 import {
   chooseMenuEntry,
   fileItem,
-  maxScrollTop,
   scrollTop,
   tabCloseButton,
-  waitForScrollTop,
   waitForTextContent,
 } from "./lib/ui.mjs";
 
@@ -131,16 +130,22 @@ test("without a folder the welcome document's headings are listed and a click sc
     })),
   );
 
-  // Entries low in the document first scroll down, then back towards the top.
-  const limit = await maxScrollTop(app);
-  const reachable = expected
-    .map((entry, index) => ({ ...entry, index, offset: Math.max(0, (entry.line - 2) * 24) }))
-    .filter(({ offset }) => offset > 0 && offset <= limit);
-  assert.ok(reachable.length >= 2, "at least two headings lie within the scroll range");
+  // Entries low in the document first scroll down, then back towards the top;
+  // each brings its heading to the top of the view.
+  const headings = await app.execute(`return [...document.querySelectorAll(
+    ".markdown-body h2, .markdown-body h3, .markdown-body h4")].map((h) => h.textContent);`);
+  const shown = expected
+    .map((entry, index) => ({ ...entry, index }))
+    .filter(({ text }) => headings.includes(text));
+  assert.ok(shown.length >= 2, "at least two listed headings are rendered headings");
   const items = await app.$$(".toc-list > .toc-item");
   assert.equal(await scrollTop(app), 0);
-  for (const entry of [reachable.at(-1), reachable[0], reachable.at(-1)]) {
+  for (const entry of [shown.at(-1), shown[1], shown.at(-1)]) {
     await app.click(items[entry.index]);
-    await waitForScrollTop(app, entry.offset);
+    await waitUntilAtTop(
+      app,
+      withText(".markdown-body h2, .markdown-body h3, .markdown-body h4", entry.text),
+      `the heading ${entry.text}`,
+    );
   }
 });
