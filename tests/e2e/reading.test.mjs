@@ -7,9 +7,10 @@ import { cpSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
 import { fileURLToPath } from "node:url";
-import { PAGE_ORIGIN, fixture, openerLog, registerOpenerHandler, sleep } from "./index.mjs";
+import { Key, PAGE_ORIGIN, fixture, openerLog, registerOpenerHandler, sleep } from "./index.mjs";
 import { openDocumentThroughDialog } from "./lib/document-actions.mjs";
-import { waitUntilAtTop, withText } from "./lib/places.mjs";
+import { waitUntilAtTop, waitUntilInView, withText } from "./lib/places.mjs";
+import { elementWithText } from "./lib/ui.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const READING = path.join(here, "fixtures", "reading");
@@ -24,6 +25,7 @@ async function linkNamed(app, text) {
   return found[0];
 }
 
+const tocEntry = (app, text) => elementWithText(app, ".toc-item", text);
 const heading = (text) => withText(".markdown-body h1, .markdown-body h2", text);
 
 async function startWithReadme(t) {
@@ -202,4 +204,74 @@ test("markup injected into the page does not run", async (t) => {
   assert.equal(await app.execute("return location.href;"), PAGE_ENTRY);
   // The page itself still works under the policy: its script rendered the welcome document.
   assert.ok((await app.$$(".markdown-body h1")).length > 0);
+});
+
+test("in a large document the contents and find go to the real place, and tabs keep theirs", async (t) => {
+  const { makeHome, startApp } = fixture(t);
+  const home = makeHome();
+  const large = path.join(home.docs, "large.md");
+  writeFileSync(large, `${largeDocument(240)}\nThe last line holds a [needle](https://example.com/needle).\n`);
+  const small = path.join(home.docs, "small.md");
+  writeFileSync(small, `# Small\n\n${"A line of the small document.\n\n".repeat(200)}`);
+  const app = await startApp({ home });
+  await app.waitForText(ACTIVE_TAB_LABEL, (label) => label === "SELAMAT_DATANG.md");
+  await app.execute("document.querySelector('.content').scrollTop = 300;");
+  await openDocumentThroughDialog(app, large);
+  assert.equal(
+    await app.execute("return document.querySelector('.content').scrollTop;"),
+    0,
+    "a new document starts at its top",
+  );
+  await app.waitFor(() => app.execute("return document.querySelector('.document-blocks')?.getAttribute('aria-busy') === 'false';"), {
+    message: "the large document rendered",
+  });
+
+  for (const section of [200, 37]) {
+    await app.click(await tocEntry(app, `Section ${section}`));
+    await waitUntilAtTop(app, heading(`Section ${section}`), `contents entry Section ${section}`);
+  }
+
+  await app.keys(Key.Control, "f");
+  await app.element(".search-input");
+  await sleep(100);
+  await app.type(".search-input", "section 150, paragraph 3");
+  await app.waitForText(".search-status", "1/1");
+  await app.keys(Key.Enter);
+  const match = `[...document.querySelectorAll(".markdown-body p")].find((p) => p.textContent.startsWith("Text of section 150, paragraph 3"))`;
+  await waitUntilInView(app, match, "the match in section 150");
+  assert.ok(
+    await app.execute("return CSS.highlights.get('find-current')?.size === 1;"),
+    "the current match is marked",
+  );
+  // A match in a link's address shows as its link's block.
+  await app.execute("document.querySelector('.search-input').select();");
+  await app.type(".search-input", "example.com/needle");
+  await app.waitForText(".search-status", "1/1");
+  await app.keys(Key.Enter);
+  await waitUntilInView(app, withText(".markdown-body p", "The last line holds a needle."), "the link's paragraph");
+  await app.keys(Key.Escape);
+  assert.equal(await app.execute("return CSS.highlights.size;"), 0, "no marks once the bar is closed");
+
+  // Each tab keeps its place: the large one where find left it, the welcome one where it was.
+  const largePlace = await app.execute("return document.querySelector('.content').scrollTop;");
+  await openDocumentThroughDialog(app, small);
+  assert.equal(await app.execute("return document.querySelector('.content').scrollTop;"), 0);
+  await app.execute("document.querySelector('.content').scrollTop = 500;");
+  await sleep(100);
+  await app.click(await app.element(".tab:first-child"));
+  await app.waitForText(ACTIVE_TAB_LABEL, (label) => label === "SELAMAT_DATANG.md");
+  assert.equal(await app.execute("return document.querySelector('.content').scrollTop;"), 300);
+  await app.click(await app.element(".tab:last-child"));
+  await app.waitForText(ACTIVE_TAB_LABEL, (label) => label === "small.md");
+  assert.equal(await app.execute("return document.querySelector('.content').scrollTop;"), 500);
+  // Opening an open document again refreshes it in place.
+  await openDocumentThroughDialog(app, small);
+  await sleep(200);
+  assert.equal(await app.execute("return document.querySelector('.content').scrollTop;"), 500);
+  await app.click(await app.element(".tab:nth-child(2)"));
+  await app.waitForText(ACTIVE_TAB_LABEL, (label) => label === "large.md");
+  assert.ok(
+    Math.abs((await app.execute("return document.querySelector('.content').scrollTop;")) - largePlace) <= 1,
+    "the large document is back where it was",
+  );
 });
