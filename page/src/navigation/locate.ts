@@ -1,6 +1,6 @@
 import { findMatches, lowerText } from "../logic/search";
 import type { ShownDocument, ShownPart } from "./shownDocument";
-import { blockAt, sourceBlocks, type SourceBlock } from "./sourceBlocks";
+import { blockAt, isShown, sourceBlocks, type SourceBlock } from "./sourceBlocks";
 
 /** Where something of the source text shows: its block's element and, when visible, its text. */
 export interface Place {
@@ -97,7 +97,10 @@ export function placeOfSource(
   const local = offset - part.offset;
   const block = blockAt(blocks, local);
   if (!block) return undefined;
-  const before = findMatches(lowerText(part.text.slice(block.start, local)), query).length;
+  // Matches the view does not show are not counted among those it does.
+  const before = findMatches(lowerText(part.text.slice(block.start, local)), query).filter(
+    (match) => isShown(block, block.start + match),
+  ).length;
   const holder =
     block.element !== undefined
       ? block
@@ -105,13 +108,14 @@ export function placeOfSource(
           .slice(0, blocks.indexOf(block))
           .reverse()
           .find((earlier) => earlier.element !== undefined);
-  const inside = holder === block;
+  const inside = holder === block || block.footnoteId !== undefined;
+  const shown = inside && isShown(block, local);
   return (reveal = true) => {
     let element: Element | undefined;
     if (block.footnoteId) element = document.byId(block.footnoteId);
     else if (holder) element = part.shownElement(reveal)?.children[holder.element!];
     if (!element) return undefined;
-    const range = inside || block.footnoteId ? shownOccurrences(element, query)[before] : undefined;
+    const range = shown ? shownOccurrences(element, query)[before] : undefined;
     return { element, range, heading: block.kind === "heading" };
   };
 }

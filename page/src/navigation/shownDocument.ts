@@ -40,8 +40,11 @@ export function headingElements(root: ParentNode): Element[] {
   return [...root.querySelectorAll(HEADINGS)].filter((heading) => !heading.closest(FOOTNOTES));
 }
 
+// An attribute value in double quotes, for a selector.
+const quoted = (value: string) => `"${value.replace(/["\\]/g, "\\$&")}"`;
+
 export function byIdWithin(root: ParentNode, id: string): Element | undefined {
-  return root.querySelector(`[id="${CSS.escape(id)}"]`) ?? undefined;
+  return root.querySelector(`[id=${quoted(id)}]`) ?? undefined;
 }
 
 export function linkWithin(
@@ -49,7 +52,7 @@ export function linkWithin(
   href: string,
   occurrence: number,
 ): Element | undefined {
-  return root.querySelectorAll(`a[href="${CSS.escape(href)}"]`)[occurrence - 1];
+  return root.querySelectorAll(`a[href=${quoted(href)}]`)[occurrence - 1];
 }
 
 /** A document rendered whole into `root`. */

@@ -1,4 +1,4 @@
-import type { RootContent } from "mdast";
+import type { Nodes, RootContent } from "mdast";
 import { normalizeUri } from "micromark-util-sanitize-uri";
 import remarkGfm from "remark-gfm";
 import remarkParse from "remark-parse";
@@ -18,6 +18,25 @@ export interface SourceBlock {
   element?: number;
   /** For a footnote definition: the id of the list item that shows it. */
   footnoteId?: string;
+  /** Where the block's shown text lies: start and end offsets, one pair after another. */
+  shown: number[];
+}
+
+// Text the view shows; addresses, markup and HTML it does not.
+function collectShown(node: Nodes, shown: number[]) {
+  if (node.type === "text" || node.type === "inlineCode" || node.type === "code") {
+    if (node.position) shown.push(node.position.start.offset ?? 0, node.position.end.offset ?? 0);
+    return;
+  }
+  if ("children" in node) for (const child of node.children) collectShown(child, shown);
+}
+
+/** Whether the source text at `offset` is among the block's shown text. */
+export function isShown(block: SourceBlock, offset: number): boolean {
+  for (let index = 0; index < block.shown.length; index += 2) {
+    if (offset >= block.shown[index] && offset < block.shown[index + 1]) return true;
+  }
+  return false;
 }
 
 const parser = unified().use(remarkParse).use(remarkGfm);
@@ -37,7 +56,9 @@ export function sourceBlocks(text: string): SourceBlock[] {
       start: node.position?.start.offset ?? 0,
       end: node.position?.end.offset ?? 0,
       kind: node.type,
+      shown: [],
     };
+    collectShown(node, block.shown);
     if (node.type === "footnoteDefinition") {
       block.footnoteId = FOOTNOTE_ITEM_PREFIX + normalizeUri(node.identifier.toLowerCase());
     } else if (node.type !== "definition" && node.type !== "html") {
