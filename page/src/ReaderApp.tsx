@@ -55,7 +55,7 @@ export function ReaderApp() {
   const tocEntries = useMemo(() => extractToc(activeText), [activeText]);
   const find = useFind(activeText, contentRef);
   useFindMarks(contentRef, find.searchOpen ? find.searchQuery : "", activeText, find.currentPlace);
-  useTabPlaces(contentRef, activePath, openPaths);
+  useTabPlaces(contentRef, activePath, activeText, openPaths);
   useReleaseRemovedImages(contentRef);
   useReportAbandonedDocuments(activeText);
   useReleaseWhenNothingOpen(tabs.length === 0);

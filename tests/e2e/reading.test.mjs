@@ -25,6 +25,14 @@ async function linkNamed(app, text) {
   return found[0];
 }
 
+// The block at the top of the view, and how far the view's top lies into it.
+const AT_TOP = `
+  const content = document.querySelector(".content");
+  const top = content.getBoundingClientRect().top;
+  const block = [...document.querySelectorAll(".document-piece > *")]
+    .find((element) => element.getBoundingClientRect().bottom > top);
+  return { text: block.textContent.slice(0, 60), into: top - block.getBoundingClientRect().top };`;
+
 const tocEntry = (app, text) => elementWithText(app, ".toc-item", text);
 const heading = (text) => withText(".markdown-body h1, .markdown-body h2", text);
 
@@ -252,8 +260,12 @@ test("in a large document the contents and find go to the real place, and tabs k
   await app.keys(Key.Escape);
   assert.equal(await app.execute("return CSS.highlights.size;"), 0, "no marks once the bar is closed");
 
-  // Each tab keeps its place: the large one where find left it, the welcome one where it was.
-  const largePlace = await app.execute("return document.querySelector('.content').scrollTop;");
+  // Each tab keeps its place: the large one in its middle, the welcome one where it was.
+  await app.click(await tocEntry(app, "Section 120"));
+  await waitUntilAtTop(app, heading("Section 120"), "contents entry Section 120");
+  await app.execute("document.querySelector('.content').scrollBy(0, 100);");
+  await sleep(300);
+  const largePlace = await app.execute(AT_TOP);
   await openDocumentThroughDialog(app, small);
   assert.equal(await app.execute("return document.querySelector('.content').scrollTop;"), 0);
   await app.execute("document.querySelector('.content').scrollTop = 500;");
@@ -270,8 +282,13 @@ test("in a large document the contents and find go to the real place, and tabs k
   assert.equal(await app.execute("return document.querySelector('.content').scrollTop;"), 500);
   await app.click(await app.element(".tab:nth-child(2)"));
   await app.waitForText(ACTIVE_TAB_LABEL, (label) => label === "large.md");
-  assert.ok(
-    Math.abs((await app.execute("return document.querySelector('.content').scrollTop;")) - largePlace) <= 1,
-    "the large document is back where it was",
+  // Its pieces are laid out anew; the same text comes back to the top.
+  const back = await app.waitFor(
+    async () => {
+      const place = await app.execute(AT_TOP);
+      return place.text === largePlace.text && Math.abs(place.into - largePlace.into) <= 3 && place;
+    },
+    { message: () => `the large document back at ${JSON.stringify(largePlace)}` },
   );
+  assert.ok(back);
 });

@@ -1,36 +1,68 @@
 import { useEffect, useLayoutEffect, useRef, type RefObject } from "react";
+import { readingPlace, returnToPlace, type ReadingPlace } from "../navigation/readingPlace";
+import { useLatest } from "./useLatest";
+
+interface TabPlace {
+  scrollTop: number;
+  // In a large document, the block at the top, taken once scrolling rests.
+  reading?: ReadingPlace & { scrollTop: number };
+}
+
+// Scrolling has come to rest when no scroll event came for this long.
+const REST_MS = 150;
 
 /**
  * Each tab keeps its place in the one content element: switching to a tab
- * scrolls to where it was left, a newly opened document starts at its top,
+ * brings back where it was left, a newly opened document starts at its top,
  * and reading the active document again keeps its place.
  */
 export function useTabPlaces(
   content: RefObject<HTMLElement>,
   activePath: string | undefined,
+  activeText: string,
   openPaths: readonly string[],
 ): void {
-  const places = useRef(new Map<string, number>());
+  const places = useRef(new Map<string, TabPlace>());
   const shownPath = useRef<string>();
+  const shownText = useLatest(activeText);
 
   useEffect(() => {
     const element = content.current;
     if (!element) return;
+    let rest: ReturnType<typeof setTimeout> | undefined;
     const record = () => {
-      if (shownPath.current !== undefined) places.current.set(shownPath.current, element.scrollTop);
+      const path = shownPath.current;
+      if (path === undefined) return;
+      const scrollTop = element.scrollTop;
+      places.current.set(path, { scrollTop });
+      clearTimeout(rest);
+      rest = setTimeout(() => {
+        const reading = readingPlace(element, shownText.current);
+        if (reading && shownPath.current === path) {
+          places.current.set(path, { scrollTop, reading: { ...reading, scrollTop } });
+        }
+      }, REST_MS);
     };
     element.addEventListener("scroll", record, { passive: true });
-    return () => element.removeEventListener("scroll", record);
-  }, [content]);
+    return () => {
+      clearTimeout(rest);
+      element.removeEventListener("scroll", record);
+    };
+  }, [content, shownText]);
 
   // Before paint, so that the document never shows at another tab's place.
   useLayoutEffect(() => {
     if (activePath === shownPath.current) return;
     shownPath.current = activePath;
     const element = content.current;
-    if (element && activePath !== undefined)
-      element.scrollTop = places.current.get(activePath) ?? 0;
-  }, [content, activePath]);
+    if (!element || activePath === undefined) return;
+    const place = places.current.get(activePath);
+    element.scrollTop = place?.scrollTop ?? 0;
+    // Taken where the view still was at that place; a later scroll outdates it.
+    if (place?.reading && place.reading.scrollTop === place.scrollTop) {
+      returnToPlace(element, activeText, place.reading);
+    }
+  }, [content, activePath, activeText]);
 
   // A closed tab's place goes with it: opened again, it starts at its top.
   useEffect(() => {

@@ -23,31 +23,50 @@ function goal(content: HTMLElement, top: number, below: number): number {
 
 /**
  * Scrolls so that `topOf()` comes `below` pixels under the top of
- * `content`. Answers false when the place is not to be found. The reader
+ * `content`, at once when `instant`. Answers false when the place is not to
+ * be found. The reader
  * scrolling, clicking or pressing a key in the content stops the following.
  */
-export function bringIntoView(content: HTMLElement, topOf: TopOf, below = 0): boolean {
+export function bringIntoView(
+  content: HTMLElement,
+  topOf: TopOf,
+  below = 0,
+  { instant = false } = {},
+): boolean {
   following.get(content)?.();
   const first = topOf();
   if (first === undefined) return false;
   const target = goal(content, first, below);
-  const smooth = Math.abs(target - content.scrollTop) < SMOOTH_SCREENS * content.clientHeight;
+  const smooth =
+    !instant && Math.abs(target - content.scrollTop) < SMOOTH_SCREENS * content.clientHeight;
   content.scrollTo({ top: target, behavior: smooth ? "smooth" : "instant" });
 
   let frame = 0;
   let still = 0;
   let held = 0;
   let last = content.scrollTop;
+  // Once the first scroll has ended, only this following moves the view;
+  // any other move is someone else's, and ends it.
+  let arrived = false;
+  let corrected = false;
   let handle = requestAnimationFrame(function settle() {
     frame += 1;
     const now = content.scrollTop;
-    still = Math.abs(now - last) < 0.5 ? still + 1 : 0;
+    const moved = Math.abs(now - last) >= 0.5;
+    if (arrived && moved && !corrected) {
+      stop();
+      return;
+    }
+    corrected = false;
+    still = moved ? 0 : still + 1;
     last = now;
     if (still >= STILL_FRAMES) {
+      arrived = true;
       const top = topOf();
       const wanted = top === undefined ? now : goal(content, top, below);
       if (Math.abs(wanted - now) > 1) {
         content.scrollTo({ top: wanted, behavior: "instant" });
+        corrected = true;
         still = 0;
         held = 0;
       } else {

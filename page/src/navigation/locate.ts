@@ -22,7 +22,7 @@ export type PlaceFinder = (reveal?: boolean) => Place | undefined;
 const parsed = new Map<string, SourceBlock[]>();
 const PARSED_KEPT = 8;
 
-function blocksOf(text: string): SourceBlock[] {
+export function blocksOf(text: string): SourceBlock[] {
   let blocks = parsed.get(text);
   if (!blocks) {
     blocks = sourceBlocks(text);

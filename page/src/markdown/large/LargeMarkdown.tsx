@@ -25,10 +25,11 @@ export function LargeMarkdown({ text }: { text: string }) {
   const [rendered, setRendered] = useState<string>();
   const links = useContext(DocumentLinksContext);
 
-  // Before paint, so that a document rendered before shows its first screen
-  // at once.
   const documentPath = links?.documentPath;
   const separator = links?.separator ?? "/";
+
+  // Before paint, so that a document rendered before shows its first screen
+  // at once.
   useLayoutEffect(() => {
     const imageAddress =
       documentPath === undefined

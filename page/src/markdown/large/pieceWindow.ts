@@ -76,6 +76,16 @@ export function createPieceWindow(
   let footnotes: FootnoteSection | undefined;
   let cancelFrame: (() => void) | undefined;
 
+  const show = (holder: Holder) => {
+    if (typeof holder.content === "string") {
+      appendPieceHtml(holder.element, holder.content, options.imageAddress);
+    } else {
+      holder.element.append(...holder.content);
+    }
+    holder.shown = true;
+    wanted.delete(holder);
+  };
+
   const fill = () => {
     cancelFrame = undefined;
     let characters = 0;
@@ -89,14 +99,8 @@ export function createPieceWindow(
       return true;
     };
     for (const holder of wanted) {
-      if (typeof holder.content === "string") {
-        if (!afford(holder.content.length)) return;
-        appendPieceHtml(holder.element, holder.content, options.imageAddress);
-      } else {
-        holder.element.append(...holder.content);
-      }
-      holder.shown = true;
-      wanted.delete(holder);
+      if (typeof holder.content === "string" && !afford(holder.content.length)) return;
+      show(holder);
     }
     if (footnotes?.holder.shown) footnotes.notes.update(watcher.band(), afford);
   };
@@ -180,10 +184,7 @@ export function createPieceWindow(
     },
     fillNow(element) {
       const holder = holders.get(element);
-      if (!holder || holder.shown || typeof holder.content !== "string") return;
-      appendPieceHtml(holder.element, holder.content, options.imageAddress);
-      holder.shown = true;
-      wanted.delete(holder);
+      if (holder && !holder.shown) show(holder);
     },
     dispose() {
       watcher.disconnect();
