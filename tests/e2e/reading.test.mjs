@@ -66,6 +66,7 @@ test("links, pictures and footnotes of a document beside its files", async (t) =
       logo: 48,
       shot: 120,
       diagram: 64,
+      spaced: 120,
       missing: 0,
       fake: 0,
     });
@@ -218,7 +219,11 @@ test("in a large document the contents and find go to the real place, and tabs k
   const { makeHome, startApp } = fixture(t);
   const home = makeHome();
   const large = path.join(home.docs, "large.md");
-  writeFileSync(large, `${largeDocument(240)}\nThe last line holds a [needle](https://example.com/needle).\n`);
+  writeFileSync(
+    large,
+    `![logo](pictures/logo.png)\n\n${largeDocument(240)}\nThe last line holds a [needle](https://example.com/needle).\n`,
+  );
+  cpSync(path.join(READING, "logo.png"), path.join(home.docs, "pictures", "logo.png"));
   const small = path.join(home.docs, "small.md");
   writeFileSync(small, `# Small\n\n${"A line of the small document.\n\n".repeat(200)}`);
   const app = await startApp({ home });
@@ -233,6 +238,7 @@ test("in a large document the contents and find go to the real place, and tabs k
   await app.waitFor(() => app.execute("return document.querySelector('.document-blocks')?.getAttribute('aria-busy') === 'false';"), {
     message: "the large document rendered",
   });
+  assert.deepEqual(await pictures(app), { logo: 48 }, "a large document's pictures resolve too");
 
   for (const section of [200, 37]) {
     await app.click(await tocEntry(app, `Section ${section}`));
