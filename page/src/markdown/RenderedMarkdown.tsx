@@ -3,6 +3,7 @@ import Markdown, { defaultUrlTransform, type Components, type UrlTransform } fro
 import rehypeHighlight from "rehype-highlight";
 import remarkGfm from "remark-gfm";
 import { documentImageAddress } from "../logic/documentAddress";
+import { keepParsedTree } from "../navigation/renderedTrees";
 import { DocumentLink } from "./DocumentLink";
 import { DocumentLinksContext } from "./documentLinks";
 import { withLineFeeds } from "./withLineFeeds";
@@ -10,7 +11,8 @@ import { withLineFeeds } from "./withLineFeeds";
 // The renderer gets exactly these settings and nothing else. Its own defaults
 // do the rest: HTML written in a document becomes text holding the source
 // characters, and link and image addresses go through its address filter.
-const remarkPlugins = [remarkGfm];
+// Keeping the parsed tree changes nothing in it.
+const remarkPlugins = [remarkGfm, keepParsedTree];
 const rehypePlugins = [rehypeHighlight];
 const components: Components = { a: DocumentLink };
 

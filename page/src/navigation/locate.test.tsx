@@ -6,6 +6,7 @@ import { describe, expect, it } from "vitest";
 import { renderDocument } from "../markdown/testSupport/renderInDom";
 import { welcomeDocument } from "../markdown/testSupport/welcomeDocument";
 import { placeOfSource, shownOccurrences } from "./locate";
+import { renderedBlocks } from "./renderedTrees";
 import { wholeDocument } from "./shownDocument";
 import { sourceBlocks } from "./sourceBlocks";
 
@@ -44,6 +45,15 @@ describe("sourceBlocks", () => {
     expect([...body.children].slice(shown.length).map((element) => element.tagName)).toEqual(
       text.includes("[^") ? ["SECTION"] : [],
     );
+  });
+
+  it.each([
+    ["CR LF", welcomeDocument()],
+    ["LF", allConstructs],
+    ["CR", "# One\r\rtwo\r\r```\rthree\r```\r"],
+  ])("takes the same blocks from the tree the renderer parsed, with %s line ends", (_, text) => {
+    renderDocument(text);
+    expect(renderedBlocks(text)).toEqual(sourceBlocks(text));
   });
 
   it("gives definitions, footnote definitions and HTML no element", () => {

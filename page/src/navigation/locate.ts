@@ -1,5 +1,6 @@
 import { findMatches, lowerText } from "../logic/search";
 import type { ShownDocument, ShownPart } from "./shownDocument";
+import { renderedBlocks } from "./renderedTrees";
 import { blockAt, isShown, sourceBlocks, type SourceBlock } from "./sourceBlocks";
 
 /** Where something of the source text shows: its block's element and, when visible, its text. */
@@ -25,7 +26,7 @@ const PARSED_KEPT = 8;
 export function blocksOf(text: string): SourceBlock[] {
   let blocks = parsed.get(text);
   if (!blocks) {
-    blocks = sourceBlocks(text);
+    blocks = renderedBlocks(text) ?? sourceBlocks(text);
     parsed.set(text, blocks);
     if (parsed.size > PARSED_KEPT) parsed.delete(parsed.keys().next().value!);
   }

@@ -1,4 +1,4 @@
-import type { Nodes, RootContent } from "mdast";
+import type { Nodes, Root, RootContent } from "mdast";
 import { normalizeUri } from "micromark-util-sanitize-uri";
 import remarkGfm from "remark-gfm";
 import remarkParse from "remark-parse";
@@ -50,15 +50,27 @@ const FOOTNOTE_ITEM_PREFIX = "user-content-fn-";
  * element without marking the markup.
  */
 export function sourceBlocks(text: string): SourceBlock[] {
+  return blocksOfTree(parser.parse(text));
+}
+
+/**
+ * The top-level blocks of a parsed text; `toText` turns the tree's offsets
+ * into those of the text the blocks are wanted for.
+ */
+export function blocksOfTree(
+  tree: Root,
+  toText: (offset: number) => number = (offset) => offset,
+): SourceBlock[] {
   let element = 0;
-  return parser.parse(text).children.map((node) => {
+  return tree.children.map((node) => {
     const block: SourceBlock = {
-      start: node.position?.start.offset ?? 0,
-      end: node.position?.end.offset ?? 0,
+      start: toText(node.position?.start.offset ?? 0),
+      end: toText(node.position?.end.offset ?? 0),
       kind: node.type,
       shown: [],
     };
     collectShown(node, block.shown);
+    block.shown = block.shown.map(toText);
     if (node.type === "footnoteDefinition") {
       block.footnoteId = FOOTNOTE_ITEM_PREFIX + normalizeUri(node.identifier.toLowerCase());
     } else if (node.type !== "definition" && node.type !== "html") {
