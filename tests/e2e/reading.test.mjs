@@ -156,7 +156,9 @@ function largeDocument(sections) {
     for (let line = 0; line < 6; line += 1) {
       parts.push(`Text of section ${index}, paragraph ${line}: enough words to fill a line or so.`, "");
     }
+    if (index === 5) parts.push("A claim with a note far down[^far].", "");
   }
+  parts.push("[^far]: The note, at the very end.", "");
   return parts.join("\n");
 }
 
@@ -178,6 +180,15 @@ test("in a large document anchors far down land at the top", async (t) => {
     await app.click(await linkNamed(app, `Go to section ${section}`));
     await waitUntilAtTop(app, heading(`Section ${section}`), `section ${section}`);
   }
+
+  // The note's back-link leads to its reference, in a piece far above.
+  await app.execute("const c = document.querySelector('.content'); c.scrollTop = c.scrollHeight;");
+  await app.click(await app.element("#user-content-fn-far a[href='#user-content-fnref-far']"));
+  await waitUntilAtTop(
+    app,
+    `document.querySelector(".document-piece a[href='#user-content-fn-far']")`,
+    "the reference of the far note",
+  );
 });
 
 test("markup injected into the page does not run", async (t) => {

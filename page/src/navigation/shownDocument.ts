@@ -47,12 +47,16 @@ export function byIdWithin(root: ParentNode, id: string): Element | undefined {
   return root.querySelector(`[id=${quoted(id)}]`) ?? undefined;
 }
 
+export function linksWithin(root: ParentNode, href: string): NodeListOf<Element> {
+  return root.querySelectorAll(`a[href=${quoted(href)}]`);
+}
+
 export function linkWithin(
   root: ParentNode,
   href: string,
   occurrence: number,
 ): Element | undefined {
-  return root.querySelectorAll(`a[href=${quoted(href)}]`)[occurrence - 1];
+  return linksWithin(root, href)[occurrence - 1];
 }
 
 /** A document rendered whole into `root`. */

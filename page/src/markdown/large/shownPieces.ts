@@ -5,6 +5,7 @@ import {
   byIdWithin,
   headingElements,
   linkWithin,
+  linksWithin,
   type ShownDocument,
   type ShownHeading,
 } from "../../navigation/shownDocument";
@@ -67,6 +68,26 @@ function pieceHeadings(pieces: PieceWindow, piece: PlacedPiece): ShownHeading[] 
   }));
 }
 
+// How often a piece links to `href`: its elements where it is filled, else its HTML.
+function linksIn(piece: PlacedPiece, href: string): number {
+  if (piece.element.hasChildNodes()) return linksWithin(piece.element, href).length;
+  return piece.html.split(`<a href="${href}"`).length - 1;
+}
+
+// The `occurrence`-th link to `href` in the document, its piece filled first.
+function linkInPieces(pieces: PieceWindow, href: string, occurrence: number) {
+  let passed = 0;
+  for (const piece of pieces.placedPieces()) {
+    const here = linksIn(piece, href);
+    if (passed + here >= occurrence) {
+      pieces.fillNow(piece.element);
+      return linkWithin(piece.element, href, occurrence - passed);
+    }
+    passed += here;
+  }
+  return undefined;
+}
+
 /** The large document shown in `blocks`, if one is. */
 export function shownPiecesIn(blocks: Element): ShownDocument | undefined {
   const entry = shown.get(blocks);
@@ -91,6 +112,6 @@ export function shownPiecesIn(blocks: Element): ShownDocument | undefined {
       }));
     },
     byId: (id) => byIdWithin(blocks, id),
-    link: (href, occurrence) => linkWithin(blocks, href, occurrence),
+    link: (href, occurrence) => linkInPieces(pieces, href, occurrence),
   };
 }
