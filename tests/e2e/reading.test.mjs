@@ -10,7 +10,6 @@ import { fileURLToPath } from "node:url";
 import { Key, PAGE_ORIGIN, fixture, openerLog, registerOpenerHandler, sleep } from "./index.mjs";
 import { openDocumentThroughDialog } from "./lib/document-actions.mjs";
 import { waitUntilAtTop, waitUntilInView, withText } from "./lib/places.mjs";
-import { elementWithText } from "./lib/ui.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const READING = path.join(here, "fixtures", "reading");
@@ -33,7 +32,31 @@ const AT_TOP = `
     .find((element) => element.getBoundingClientRect().bottom > top);
   return { text: block.textContent.slice(0, 60), into: top - block.getBoundingClientRect().top };`;
 
-const tocEntry = (app, text) => elementWithText(app, ".toc-item", text);
+// The contents hold only the entries near the sidebar's view: it is
+// scrolled, as a reader would, until the entry at `row` is there.
+const tocEntry = (app, text, row) =>
+  app.waitFor(
+    () =>
+      app.execute(
+        `const [text, row] = arguments;
+         const items = [...document.querySelectorAll(".toc-item")];
+         const hit = items.find((item) => item.textContent.trim() === text);
+         if (hit) {
+           hit.scrollIntoView({ block: "center" });
+           return hit;
+         }
+         let scroller = document.querySelector(".toc-list");
+         while (scroller && !/(auto|scroll)/.test(getComputedStyle(scroller).overflowY)) {
+           scroller = scroller.parentElement;
+         }
+         const rows = items.map((item) => Number(item.dataset.row));
+         scroller.scrollTop += (row > Math.max(...rows) ? 1 : -1) * scroller.clientHeight;
+         return null;`,
+        text,
+        row,
+      ),
+    { message: `the contents entry ${text}` },
+  );
 const heading = (text) => withText(".markdown-body h1, .markdown-body h2", text);
 
 async function startWithReadme(t) {
@@ -252,7 +275,7 @@ test("in a large document the contents and find go to the real place, and tabs k
   assert.deepEqual(await pictures(app), { logo: 48 }, "a large document's pictures resolve too");
 
   for (const section of [200, 37]) {
-    await app.click(await tocEntry(app, `Section ${section}`));
+    await app.click(await tocEntry(app, `Section ${section}`, section - 1));
     await waitUntilAtTop(app, heading(`Section ${section}`), `contents entry Section ${section}`);
   }
 
@@ -278,7 +301,7 @@ test("in a large document the contents and find go to the real place, and tabs k
   assert.equal(await app.execute("return CSS.highlights.size;"), 0, "no marks once the bar is closed");
 
   // Each tab keeps its place: the large one in its middle, the welcome one where it was.
-  await app.click(await tocEntry(app, "Section 120"));
+  await app.click(await tocEntry(app, "Section 120", 119));
   await waitUntilAtTop(app, heading("Section 120"), "contents entry Section 120");
   await app.execute("document.querySelector('.content').scrollBy(0, 100);");
   await sleep(300);
