@@ -1,11 +1,11 @@
 import { useEffect, useLayoutEffect, useRef, type RefObject } from "react";
-import { readingPlace, returnToPlace, type ReadingPlace } from "../navigation/readingPlace";
+import { returnToSourcePlace, sourcePlaceAtTop, type SourcePlace } from "../navigation/sourcePlace";
 import { useLatest } from "./useLatest";
 
 interface TabPlace {
   scrollTop: number;
   // In a large document, the block at the top, taken once scrolling rests.
-  reading?: ReadingPlace & { scrollTop: number };
+  source?: SourcePlace & { scrollTop: number };
 }
 
 // Scrolling has come to rest when no scroll event came for this long.
@@ -37,9 +37,9 @@ export function useTabPlaces(
       places.current.set(path, { scrollTop });
       clearTimeout(rest);
       rest = setTimeout(() => {
-        const reading = readingPlace(element, shownText.current);
-        if (reading && shownPath.current === path) {
-          places.current.set(path, { scrollTop, reading: { ...reading, scrollTop } });
+        const source = sourcePlaceAtTop(element, shownText.current);
+        if (source && shownPath.current === path) {
+          places.current.set(path, { scrollTop, source: { ...source, scrollTop } });
         }
       }, REST_MS);
     };
@@ -59,8 +59,8 @@ export function useTabPlaces(
     const place = places.current.get(activePath);
     element.scrollTop = place?.scrollTop ?? 0;
     // Taken where the view still was at that place; a later scroll outdates it.
-    if (place?.reading && place.reading.scrollTop === place.scrollTop) {
-      returnToPlace(element, activeText, place.reading);
+    if (place?.source && place.source.scrollTop === place.scrollTop) {
+      returnToSourcePlace(element, activeText, place.source);
     }
   }, [content, activePath, activeText]);
 

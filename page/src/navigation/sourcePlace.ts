@@ -6,7 +6,7 @@ import { shownPiecesIn } from "../markdown/large/shownPieces";
 import { bringIntoView } from "./bringIntoView";
 import { blocksOf, placeOfSource } from "./locate";
 
-export interface ReadingPlace {
+export interface SourcePlace {
   /** The block at the top: where it starts in the text. */
   offset: number;
   /** How far the view's top lies below the block's top. */
@@ -19,7 +19,7 @@ function shownPieces(content: HTMLElement, text: string) {
 }
 
 /** The place at the top of a large document's view; none for a small one. */
-export function readingPlace(content: HTMLElement, text: string): ReadingPlace | undefined {
+export function sourcePlaceAtTop(content: HTMLElement, text: string): SourcePlace | undefined {
   const document = shownPieces(content, text);
   if (!document) return undefined;
   const viewTop = content.getBoundingClientRect().top;
@@ -36,8 +36,12 @@ export function readingPlace(content: HTMLElement, text: string): ReadingPlace |
   return undefined;
 }
 
-/** Brings a large document back to a place taken by `readingPlace`. */
-export function returnToPlace(content: HTMLElement, text: string, place: ReadingPlace): boolean {
+/** Brings a large document back to a place taken by `sourcePlaceAtTop`. */
+export function returnToSourcePlace(
+  content: HTMLElement,
+  text: string,
+  place: SourcePlace,
+): boolean {
   const document = shownPieces(content, text);
   const found = document && placeOfSource(document, place.offset, "");
   return (
