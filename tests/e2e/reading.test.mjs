@@ -212,6 +212,10 @@ test("in a large document anchors far down land at the top", async (t) => {
     `document.querySelector(".document-piece a[href='#user-content-fn-far']")`,
     "the reference of the far note",
   );
+
+  // And the reference leads to its note, whose section is not laid out up here.
+  await app.click(await app.element(".document-piece a[href='#user-content-fn-far']"));
+  await waitUntilAtTop(app, `document.querySelector("#user-content-fn-far")`, "the far note");
 });
 
 test("markup injected into the page does not run", async (t) => {

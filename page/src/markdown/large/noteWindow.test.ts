@@ -94,3 +94,44 @@ describe("a footnote list that holds only the notes near the screen", () => {
     expect(shown()).toHaveLength(50);
   });
 });
+
+describe("a note far from the screen, wanted by a link", () => {
+  // Ten groups of five notes, each note with the id a footnote call links to.
+  function listWithNamedNotes() {
+    const list = document.createElement("ol");
+    document.body.replaceChildren(list);
+    const notes = new NoteWindow(list);
+    for (let group = 0; group < 10; group += 1) {
+      const items = Array.from({ length: 5 }, (_, note) => {
+        const number = group * 5 + note + 1;
+        return `<li id="user-content-fn-n&#x26;${number}">${number}</li>\n`;
+      });
+      notes.add({ html: items.join(""), notes: 5 });
+    }
+    const shown = () => [...list.children].map((item) => Number(item.textContent));
+    return { list, notes, shown };
+  }
+
+  it("comes into the list with its group, numbered and spaced as in the whole list", () => {
+    const { list, notes, shown } = listWithNamedNotes();
+    fakeLayout(list, () => 0);
+    notes.update({ top: -150, bottom: 100 }, always);
+    expect(shown()).not.toContain(38);
+
+    const note = notes.showNoteWithId("user-content-fn-n&38");
+    expect(note?.textContent).toBe("38");
+    expect(shown()).toEqual([36, 37, 38, 39, 40]);
+    expect(list.getAttribute("start")).toBe("36");
+    expect(parseFloat(list.style.paddingTop)).toBeGreaterThan(0);
+    expect(parseFloat(list.style.paddingBottom)).toBeGreaterThan(0);
+  });
+
+  it("answers nothing for an id no note has, and leaves the list as it was", () => {
+    const { list, notes, shown } = listWithNamedNotes();
+    fakeLayout(list, () => 0);
+    notes.update({ top: -150, bottom: 100 }, always);
+    const before = shown();
+    expect(notes.showNoteWithId("user-content-fn-missing")).toBeUndefined();
+    expect(shown()).toEqual(before);
+  });
+});

@@ -59,6 +59,24 @@ export class NoteWindow {
     return complete;
   }
 
+  /**
+   * Puts the group that holds the note with this id into the list, in place
+   * of the groups shown, so that a link can go to a note far from the
+   * screen; the groups near the screen come back at the next update.
+   * Answers the note's element, or undefined when no note has this id.
+   */
+  showNoteWithId(id: string): Element | undefined {
+    const inList = () => elementWithId(this.list, id);
+    const shownNote = inList();
+    if (shownNote) return shownNote;
+    const index = this.groups.findIndex((group) => groupHasId(group.html, id));
+    if (index < 0) return undefined;
+    for (const group of this.shown) group.nodes.forEach((node) => node.remove());
+    this.shown = [{ index, nodes: this.insert(index, "beforeend") }];
+    this.keepRoom();
+    return inList();
+  }
+
   private insert(index: number, where: "afterbegin" | "beforeend"): ChildNode[] {
     const before = [...this.list.childNodes];
     this.list.insertAdjacentHTML(where, this.groups[index].html);
@@ -125,6 +143,25 @@ export class NoteWindow {
     if (notesBefore > 0) this.list.setAttribute("start", String(notesBefore + 1));
     else this.list.removeAttribute("start");
   }
+}
+
+// Whether a group's notes hold this id; the HTML is read only for groups
+// whose text has the id's letters in it.
+function groupHasId(html: string, id: string): boolean {
+  const plain = id
+    .replace(/[^\w-]+/g, " ")
+    .trim()
+    .split(" ")[0];
+  if (plain && !html.includes(plain)) return false;
+  const parsed = document.createElement("template");
+  parsed.innerHTML = html;
+  return elementWithId(parsed.content, id) !== undefined;
+}
+
+// Compared as text, not through a selector, which would have to escape
+// every character an id may hold.
+function elementWithId(root: ParentNode, id: string): Element | undefined {
+  return [...root.querySelectorAll("[id]")].find((element) => element.id === id);
 }
 
 function firstElement(nodes: ChildNode[]): Element | undefined {

@@ -62,6 +62,8 @@ export interface PieceWindow {
   placedPieces(): PlacedPiece[];
   /** Fills a piece's holder now, wherever it is, so that a place in it can be measured. */
   fillNow(element: HTMLElement): void;
+  /** The footnote with this id, put into the page now wherever it is. */
+  noteById(id: string): Element | undefined;
   /** Stops watching and empties the document. */
   dispose(): void;
 }
@@ -185,6 +187,11 @@ export function createPieceWindow(
     fillNow(element) {
       const holder = holders.get(element);
       if (holder && !holder.shown) show(holder);
+    },
+    noteById(id) {
+      if (!footnotes) return undefined;
+      if (!footnotes.holder.shown) show(footnotes.holder);
+      return footnotes.notes.showNoteWithId(id);
     },
     dispose() {
       watcher.disconnect();

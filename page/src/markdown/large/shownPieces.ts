@@ -111,7 +111,7 @@ export function shownPiecesIn(blocks: Element): ShownDocument | undefined {
         },
       }));
     },
-    byId: (id) => byIdWithin(blocks, id),
+    byId: (id) => byIdWithin(blocks, id) ?? pieces.noteById(id),
     link: (href, occurrence) => linkInPieces(pieces, href, occurrence),
   };
 }
