@@ -259,7 +259,7 @@ test("in a large document the contents and find go to the real place, and tabs k
   const large = path.join(home.docs, "large.md");
   writeFileSync(
     large,
-    `![logo](pictures/logo.png)\n\n${largeDocument(240)}\nThe last line holds a [needle](https://example.com/needle).\n`,
+    `![logo](pictures/logo.png)\n\n${largeDocument(240)}\nA note holds a picture.[^pic]\n\n[^pic]: ![note logo](pictures/logo.png)\n\nThe last line holds a [needle](https://example.com/needle).\n`,
   );
   cpSync(path.join(READING, "logo.png"), path.join(home.docs, "pictures", "logo.png"));
   const small = path.join(home.docs, "small.md");
@@ -277,6 +277,11 @@ test("in a large document the contents and find go to the real place, and tabs k
     message: "the large document rendered",
   });
   assert.deepEqual(await pictures(app), { logo: 48 }, "a large document's pictures resolve too");
+  // So do those of its footnotes, which come into the page only near the end.
+  await app.execute("const c = document.querySelector('.content'); c.scrollTop = c.scrollHeight;");
+  await app.element("section[data-footnotes] img");
+  assert.equal((await pictures(app))["note logo"], 48, "a footnote's picture resolves too");
+  await app.execute("document.querySelector('.content').scrollTop = 0;");
 
   for (const section of [200, 37]) {
     await app.click(await tocEntry(app, `Section ${section}`, section - 1));

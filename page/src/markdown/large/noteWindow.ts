@@ -1,5 +1,6 @@
 import type { Band } from "./nearScreen";
 import type { NoteGroup } from "./pieceHtml";
+import { needsImageAddresses, withImageAddresses } from "./pieceImages";
 
 // Until a group has been on screen, each of its notes is expected to take
 // as much room as the notes measured so far, or this before any was.
@@ -26,7 +27,10 @@ export class NoteWindow {
   private measuredHeight = 0;
   private measuredNotes = 0;
 
-  constructor(private readonly list: Element) {}
+  constructor(
+    private readonly list: Element,
+    private readonly imageAddress?: (src: string) => string,
+  ) {}
 
   add(group: NoteGroup) {
     this.groups.push(group);
@@ -78,8 +82,16 @@ export class NoteWindow {
   }
 
   private insert(index: number, where: "afterbegin" | "beforeend"): ChildNode[] {
+    const { html } = this.groups[index];
+    if (needsImageAddresses(html, this.imageAddress)) {
+      const fragment = withImageAddresses(html, this.imageAddress);
+      const nodes = [...fragment.childNodes];
+      if (where === "beforeend") this.list.append(fragment);
+      else this.list.prepend(fragment);
+      return nodes;
+    }
     const before = [...this.list.childNodes];
-    this.list.insertAdjacentHTML(where, this.groups[index].html);
+    this.list.insertAdjacentHTML(where, html);
     const added = where === "beforeend" ? before.length : 0;
     return [...this.list.childNodes].slice(
       added,

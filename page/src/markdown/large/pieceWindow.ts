@@ -164,7 +164,10 @@ export function createPieceWindow(
       const apart = document.createElement("div");
       apart.innerHTML = html;
       const list = apart.querySelector(":scope > section > ol") ?? document.createElement("ol");
-      footnotes = { holder: add([...apart.childNodes], lines), notes: new NoteWindow(list) };
+      footnotes = {
+        holder: add([...apart.childNodes], lines),
+        notes: new NoteWindow(list, options.imageAddress),
+      };
     },
     addNotes(group) {
       footnotes?.notes.add(group);
