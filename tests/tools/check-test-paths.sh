@@ -9,8 +9,14 @@ cd "$repo" || exit 1
 patterns=(
   -e '(\.\./)+shared\b'                  # the reference folder beside a checkout
   -e "[\"']\.\.[\"'] *, *[\"']shared[\"']" # the same, put together by path.join
-  -e "$(dirname "$repo")/"                 # anything beside this checkout
 )
+# Anything beside this checkout, unless the checkout sits in a folder that
+# tests name for their own scratch files.
+parent=$(dirname "$repo")
+case $parent in
+  / | /tmp | /var/tmp | "${TMPDIR:-/tmp}") ;;
+  *) patterns+=(-e "$parent/") ;;
+esac
 if [[ -n ${HOME:-} && $HOME != / && $repo != "$HOME"/* ]]; then
   patterns+=(-e "$HOME/")
 fi

@@ -38,7 +38,7 @@ describe("resolveBeside", () => {
   it.each([
     ["logo.png", "/home/reader/project/logo.png"],
     ["./images/shot.png", "/home/reader/project/images/shot.png"],
-    ["../shared/a.png", "/home/reader/shared/a.png"],
+    ["../common/a.png", "/home/reader/common/a.png"],
     ["../../../../../etc/x.png", "/etc/x.png"],
     ["a//b/./c.png", "/home/reader/project/a/b/c.png"],
     ["../../..", "/"],
