@@ -21,7 +21,7 @@ import { useLatest } from "./hooks/useLatest";
 import { useReaderKeys } from "./hooks/useReaderKeys";
 import { selectDocumentText } from "./hooks/selectDocumentText";
 import { useOutsidePress } from "./hooks/useOutsidePress";
-import { usePendingFragment } from "./hooks/usePendingFragment";
+import { usePendingGoTo } from "./hooks/usePendingGoTo";
 import { useReleaseRemovedImages } from "./hooks/useReleaseRemovedImages";
 import { useReleaseWhenNothingOpen } from "./hooks/useReleaseWhenNothingOpen";
 import { useReportAbandonedDocuments } from "./hooks/useReportAbandonedDocuments";
@@ -35,6 +35,7 @@ import { extractToc, tocScrollOffset } from "./logic/toc";
 import { DocumentLinksContext, type DocumentLinks } from "./markdown/documentLinks";
 import { MarkdownView } from "./markdown/MarkdownView";
 import { goToFragment, goToLine } from "./navigation/goTo";
+import { isArriving } from "./navigation/shownDocumentIn";
 
 export function ReaderApp() {
   const separator = pathSeparator();
@@ -68,7 +69,7 @@ export function ReaderApp() {
     (fragment: string) => goToFragment(contentRef.current, activeText, fragment),
     [activeText],
   );
-  const goToFragmentOnceOpen = usePendingFragment(activePath, activeText, goToFragmentShown);
+  const goToFragmentOnceOpen = usePendingGoTo(activePath, activeText, goToFragmentShown);
   const documentLinks = useMemo<DocumentLinks | undefined>(
     () =>
       activePath === undefined
@@ -90,10 +91,17 @@ export function ReaderApp() {
           },
     [activePath, separator, goToFragmentShown, goToFragmentOnceOpen, openDocument],
   );
+  // Where the view cannot be measured, the heading's line gives an estimate.
+  const estimateLine = (line: number) => scrollContentTo(contentRef, tocScrollOffset(line));
+  const goToLineShown = (line: number) => goToLine(contentRef.current, activeText, line);
+  const goToLineOnceShown = usePendingGoTo(activePath, activeText, goToLineShown, estimateLine);
   const selectHeading = (line: number) => {
-    // Where the view cannot be measured, the heading's line gives an estimate.
-    if (!goToLine(contentRef.current, activeText, line)) {
-      scrollContentTo(contentRef, tocScrollOffset(line));
+    if (goToLineShown(line)) return;
+    // A large document may still be arriving; its heading may come with a later piece.
+    if (activePath !== undefined && isArriving(contentRef.current)) {
+      goToLineOnceShown(activePath, line);
+    } else {
+      estimateLine(line);
     }
   };
   const closeActiveTab = () => {

@@ -1,11 +1,13 @@
 // The contents of a document with thousands of headings in the real program:
 // only the entries near the sidebar's view are in the page, yet the list
-// scrolls to its last entry.
+// scrolls to its last entry, which takes the document there, even while the
+// document is still arriving.
 
 import assert from "node:assert/strict";
 import { writeFileSync } from "node:fs";
 import { test } from "node:test";
 import { fixture } from "./index.mjs";
+import { waitUntilAtTop, withText } from "./lib/places.mjs";
 
 const HEADINGS = 2000;
 
@@ -17,7 +19,7 @@ const contents = (app) =>
       atEnd: sidebar.scrollTop + sidebar.clientHeight >= sidebar.scrollHeight - 2,
     };`);
 
-test("thousands of headings keep few entries in the page, and the list reaches the last", async (t) => {
+test("thousands of headings keep few entries in the page, and the last one is reached", async (t) => {
   const { makeHome, startApp } = fixture(t);
   const home = makeHome();
   const parts = [];
@@ -62,5 +64,11 @@ test("thousands of headings keep few entries in the page, and the list reaches t
   const first = Number(end.labels[0].split(" ")[1]);
   assert.deepEqual(end.labels, end.labels.map((_, i) => `Bagian ${first + i}`));
 
+  const entry = await app.execute(
+    `return [...document.querySelectorAll(".toc-item")].find((i) => i.textContent === arguments[0]);`,
+    last,
+  );
+  await app.click(entry);
+  await waitUntilAtTop(app, withText("h2, h3", last), `the heading ${last}`);
   assert.equal(await app.stop(), 0);
 });

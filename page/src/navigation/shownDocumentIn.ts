@@ -8,3 +8,9 @@ export function shownDocumentIn(content: Element | null, text: string): ShownDoc
   const blocks = body.querySelector(":scope > .document-blocks");
   return blocks ? shownPiecesIn(blocks) : wholeDocument(body, text);
 }
+
+/** Whether the document in the content element is still arriving piece by piece. */
+export function isArriving(content: Element | null): boolean {
+  const blocks = content?.querySelector(".markdown-body > .document-blocks");
+  return blocks?.getAttribute("aria-busy") === "true";
+}
