@@ -3,7 +3,7 @@ import { AboutDialog } from "./components/AboutDialog";
 import { EmptyState } from "./components/EmptyState";
 import { FindBar } from "./components/FindBar";
 import { HelpDialog } from "./components/HelpDialog";
-import { MenuBar, type MenuName } from "./components/MenuBar";
+import { MenuBar } from "./components/MenuBar";
 import { Sidebar } from "./components/Sidebar";
 import { TabBar } from "./components/TabBar";
 import { invoke } from "./host/bridge";
@@ -12,8 +12,10 @@ import { useAppShortcuts } from "./hooks/useAppShortcuts";
 import { runDetached } from "./hooks/runDetached";
 import { scrollContentTo } from "./hooks/scrollContent";
 import { useDocuments } from "./hooks/useDocuments";
+import { focusInPlace } from "./hooks/focus";
 import { useFind } from "./hooks/useFind";
 import { useFindMarks } from "./hooks/useFindMarks";
+import { useFocusFallback } from "./hooks/useFocusFallback";
 import { useFolder } from "./hooks/useFolder";
 import { useHostEvents } from "./hooks/useHostEvents";
 import { useKeepPlace } from "./hooks/useKeepPlace";
@@ -32,6 +34,7 @@ import { useWatchOpenDocuments } from "./hooks/useWatchOpenDocuments";
 import { useZoom } from "./hooks/useZoom";
 import { activeTextOf, stepTab, tabAtNumber } from "./logic/tabs";
 import { extractToc, tocScrollOffset } from "./logic/toc";
+import type { MenuName } from "./logic/types";
 import { DocumentLinksContext, type DocumentLinks } from "./markdown/documentLinks";
 import { MarkdownView } from "./markdown/MarkdownView";
 import { goToFragment, goToLine } from "./navigation/goTo";
@@ -39,16 +42,18 @@ import { isArriving } from "./navigation/shownDocumentIn";
 
 export function ReaderApp() {
   const separator = pathSeparator();
-  const documents = useDocuments();
+  const contentRef = useRef<HTMLDivElement>(null);
+  // The document takes the focus whenever the reader arrives at it, so the keys scroll it at once.
+  const focusContent = useCallback(() => focusInPlace(contentRef.current), []);
+  const documents = useDocuments(focusContent);
   const { tabs, activeIndex, openDocument, rereadDocument, openFile, closeTab } = documents;
   const { folderPath, folderFiles, openFolder, listFolder } = useFolder();
-  const { setTheme } = useTheme();
+  const { theme, setTheme } = useTheme();
   const [openMenu, setOpenMenu] = useState<MenuName | null>(null);
   const [aboutOpen, setAboutOpen] = useState(false);
   const [helpOpen, setHelpOpen] = useState(false);
 
   const menubarRef = useRef<HTMLDivElement>(null);
-  const contentRef = useRef<HTMLDivElement>(null);
 
   const activeText = activeTextOf(tabs, activeIndex);
   const activePath = activeIndex !== null ? tabs[activeIndex]?.path : undefined;
@@ -103,9 +108,14 @@ export function ReaderApp() {
     } else {
       estimateLine(line);
     }
+    focusContent();
   };
   const closeActiveTab = () => {
     if (activeIndex !== null) closeTab(activeIndex);
+  };
+  const showTab = (index: number) => {
+    documents.activateTab(index);
+    focusContent();
   };
 
   const quit = () => runDetached(invoke("exit_app"));
@@ -139,11 +149,11 @@ export function ReaderApp() {
   useReaderKeys({
     stepTab: (step) => {
       const next = stepTab(tabs.length, activeIndex, step);
-      if (next !== null) documents.activateTab(next);
+      if (next !== null) showTab(next);
     },
     pickTab: (number) => {
       const picked = tabAtNumber(tabs.length, number);
-      if (picked !== null) documents.activateTab(picked);
+      if (picked !== null) showTab(picked);
     },
     rereadActive: () => {
       const path = shown.current.path;
@@ -154,6 +164,7 @@ export function ReaderApp() {
     zoom,
     toggleFullScreen: () => runDetached(invoke("toggle_full_screen")),
   });
+  useFocusFallback(contentRef);
 
   return (
     <div className="app">
@@ -164,6 +175,8 @@ export function ReaderApp() {
         recentFiles={documents.recentFiles}
         canCloseTab={activeIndex !== null}
         separator={separator}
+        theme={theme}
+        covered={aboutOpen || helpOpen}
         onOpenFile={openFile}
         onOpenFolder={openFolder}
         onOpenRecent={openDocumentDetached}
@@ -179,6 +192,7 @@ export function ReaderApp() {
           folderPath={folderPath}
           folderFiles={folderFiles}
           tabs={tabs}
+          activePath={activeIndex === null ? null : (tabs[activeIndex]?.path ?? null)}
           activeText={activeText}
           tocEntries={tocEntries}
           separator={separator}
@@ -190,6 +204,7 @@ export function ReaderApp() {
             tabs={tabs}
             activeIndex={activeIndex}
             onActivate={documents.activateTab}
+            onPick={showTab}
             onClose={closeTab}
           />
           {find.searchOpen && (
@@ -204,7 +219,8 @@ export function ReaderApp() {
               onClose={find.closeFind}
             />
           )}
-          <div className="content" ref={contentRef}>
+          {/* The document region: a landmark, and focusable so that the keys scroll it. */}
+          <div className="content" ref={contentRef} role="main" tabIndex={0}>
             {activeText !== "" ? (
               <div className="markdown-body" id="markdown-content">
                 <DocumentLinksContext.Provider value={documentLinks}>

@@ -1,8 +1,10 @@
 import { useCallback } from "react";
 import { useListWindow } from "../hooks/useListWindow";
 import type { TocEntry } from "../logic/types";
+import { activateByKey } from "./activateByKey";
 
 interface ContentsProps {
+  labelId: string;
   entries: TocEntry[];
   onSelect: (line: number) => void;
 }
@@ -10,13 +12,21 @@ interface ContentsProps {
 // A long document has thousands of headings: only the entries near the
 // sidebar's view are in the page, so switching to it or changing the theme
 // does not restyle them all. Each level has its own height.
-export function Contents({ entries, onSelect }: ContentsProps) {
+export function Contents({ labelId, entries, onSelect }: ContentsProps) {
   const levelOf = useCallback((row: number) => String(entries[row].level), [entries]);
   const { listRef, parts, focusHandlers } = useListWindow<HTMLDivElement>(entries.length, levelOf);
   return (
     <div className="toc">
-      <div className="toc-label">Contents</div>
-      <div className="toc-list" ref={listRef} {...focusHandlers}>
+      <div className="toc-label" id={labelId}>
+        Contents
+      </div>
+      <div
+        className="toc-list"
+        ref={listRef}
+        {...focusHandlers}
+        role="list"
+        aria-labelledby={labelId}
+      >
         {parts.map((part, index) => {
           if ("gap" in part) {
             return (
@@ -38,7 +48,14 @@ export function Contents({ entries, onSelect }: ContentsProps) {
               data-part=""
               data-row={part.row}
               title={entry.text}
+              role="listitem"
+              aria-level={entry.level}
+              // Only the entries near the view are in the page; each tells its place in the whole.
+              aria-setsize={entries.length}
+              aria-posinset={part.row + 1}
+              tabIndex={0}
               onClick={() => onSelect(entry.line)}
+              onKeyDown={activateByKey(() => onSelect(entry.line))}
             >
               {entry.text}
             </div>

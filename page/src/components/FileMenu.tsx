@@ -16,6 +16,7 @@ interface FileMenuProps extends FileMenuActions {
   recentFiles: string[];
   canCloseTab: boolean;
   separator: string;
+  theme: string;
 }
 
 const THEME_ENTRIES: { theme: ThemeName; label: string }[] = [
@@ -24,15 +25,33 @@ const THEME_ENTRIES: { theme: ThemeName; label: string }[] = [
   { theme: "warm", label: "📖 Warm" },
 ];
 
+function Separator() {
+  return <div className="menu-separator" role="separator" />;
+}
+
+// A caption names the entries below it; it is read in passing, not stopped at.
+function Caption({ text }: { text: string }) {
+  return (
+    <div className="menu-label" role="presentation">
+      {text}
+    </div>
+  );
+}
+
+// The File menu's entries; the bar holds them in its dropdown.
 export function FileMenu(props: FileMenuProps) {
   const { recentFiles } = props;
   return (
-    <div className="menu-dropdown">
+    <>
       <MenuItem label="Open File" hint="Ctrl+O" action={props.onOpenFile} />
       <MenuItem label="Open Folder" hint="Ctrl+K" action={props.onOpenFolder} />
-      <div className="menu-separator" />
-      <div className="menu-label">Recent Files</div>
-      {recentFiles.length === 0 && <div className="menu-item disabled">(empty)</div>}
+      <Separator />
+      <Caption text="Recent Files" />
+      {recentFiles.length === 0 && (
+        <div className="menu-item disabled" role="menuitem" aria-disabled tabIndex={-1}>
+          (empty)
+        </div>
+      )}
       {recentFiles.map((path, index) => (
         <MenuItem
           // A stored list may repeat a path, so the place keeps keys unique.
@@ -41,22 +60,27 @@ export function FileMenu(props: FileMenuProps) {
           action={() => props.onOpenRecent(path)}
         />
       ))}
-      {recentFiles.length > 0 && <div className="menu-separator" />}
+      {recentFiles.length > 0 && <Separator />}
       <MenuItem label="Clear Recent Files" action={props.onClearRecent} />
-      <div className="menu-separator" />
+      <Separator />
       <MenuItem
         label="Close Tab"
         hint="Ctrl+W"
         action={props.onCloseTab}
         disabled={!props.canCloseTab}
       />
-      <div className="menu-separator" />
-      <div className="menu-label">Theme</div>
+      <Separator />
+      <Caption text="Theme" />
       {THEME_ENTRIES.map(({ theme, label }) => (
-        <MenuItem key={theme} label={label} action={() => props.onTheme(theme)} />
+        <MenuItem
+          key={theme}
+          label={label}
+          action={() => props.onTheme(theme)}
+          checked={props.theme === theme}
+        />
       ))}
-      <div className="menu-separator" />
+      <Separator />
       <MenuItem label="Quit" hint="Alt+F4" action={props.onQuit} />
-    </div>
+    </>
   );
 }

@@ -28,19 +28,32 @@ export function FindBar(props: FindBarProps) {
   };
 
   return (
-    <div className="search-bar">
-      <span className="search-icon">🔍</span>
+    <div className="search-bar" role="search">
+      <span className="search-icon" aria-hidden="true">
+        🔍
+      </span>
       <input
         ref={inputRef}
         className="search-input"
         type="text"
         placeholder="Search in file..."
+        aria-label="Search in file"
         value={query}
         onChange={(event: ChangeEvent<HTMLInputElement>) => props.onQueryChange(event.target.value)}
         onKeyDown={handleKeyDown}
       />
-      {query !== "" && <span className="search-status">{statusText(position, count)}</span>}
-      <button className="search-clear" title="Close (Escape)" onClick={props.onClose}>
+      {/* Announced politely as it changes: the count after typing, the place after a step. */}
+      {query !== "" && (
+        <span className="search-status" role="status">
+          {statusText(position, count)}
+        </span>
+      )}
+      <button
+        className="search-clear"
+        title="Close (Escape)"
+        aria-label="Close search"
+        onClick={props.onClose}
+      >
         ✕
       </button>
     </div>

@@ -2,12 +2,15 @@ import { useMemo } from "react";
 import { useListWindow } from "../hooks/useListWindow";
 import { lastComponent } from "../logic/labels";
 import type { DocumentTab } from "../logic/types";
+import { activateByKey } from "./activateByKey";
 import { SidebarEmpty } from "./SidebarEmpty";
 
 interface FolderListProps {
+  labelId: string;
   folderPath: string;
   folderFiles: string[];
   tabs: DocumentTab[];
+  activePath: string | null;
   separator: string;
   onOpenDocument: (path: string) => void;
 }
@@ -15,9 +18,11 @@ interface FolderListProps {
 // A folder may hold many thousands of documents: only the entries near the
 // sidebar's view are in the page, the others stand as gaps of their height.
 export function FolderList({
+  labelId,
   folderPath,
   folderFiles,
   tabs,
+  activePath,
   separator,
   onOpenDocument,
 }: FolderListProps) {
@@ -25,7 +30,9 @@ export function FolderList({
   const { listRef, parts, focusHandlers } = useListWindow<HTMLDivElement>(folderFiles.length);
   return (
     <div className="file-list" ref={listRef} {...focusHandlers}>
-      <div className="folder-label">{lastComponent(folderPath, separator)}</div>
+      <div className="folder-label" id={labelId}>
+        {lastComponent(folderPath, separator)}
+      </div>
       {folderFiles.length === 0 && <SidebarEmpty message="No .md files found" />}
       {parts.map((part, index) => {
         if ("gap" in part) {
@@ -46,9 +53,15 @@ export function FolderList({
             className={openPaths.has(path) ? "file-item opened" : "file-item"}
             data-part=""
             data-row={part.row}
+            role="link"
+            aria-current={path === activePath ? "page" : undefined}
+            tabIndex={0}
             onClick={() => onOpenDocument(path)}
+            onKeyDown={activateByKey(() => onOpenDocument(path))}
           >
-            <span className="file-icon">📝</span>
+            <span className="file-icon" aria-hidden="true">
+              📝
+            </span>
             {lastComponent(path, separator)}
           </div>
         );

@@ -65,7 +65,8 @@ export function HelpDialog({ onClose }: HelpDialogProps) {
     <Dialog title="Help / Panduan" wide onClose={onClose}>
       {HELP_SECTIONS.map(({ heading, runs }) => (
         <div className="help-section" key={heading}>
-          <h4>{heading}</h4>
+          {/* Styled as a fourth level, read as the third: the dialog's title is the second. */}
+          <h4 aria-level={3}>{heading}</h4>
           <p>
             {runs.map((run, index) =>
               run.bold ? (

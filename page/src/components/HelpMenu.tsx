@@ -5,11 +5,12 @@ interface HelpMenuProps {
   onAbout: () => void;
 }
 
+// The Help menu's entries; the bar holds them in its dropdown.
 export function HelpMenu({ onHelp, onAbout }: HelpMenuProps) {
   return (
-    <div className="menu-dropdown">
+    <>
       <MenuItem label="Help / Panduan" action={onHelp} />
       <MenuItem label="About quillview" action={onAbout} />
-    </div>
+    </>
   );
 }

@@ -1,9 +1,18 @@
-import type { RefObject } from "react";
+import {
+  useEffect,
+  useId,
+  useRef,
+  type FocusEvent,
+  type KeyboardEvent,
+  type RefObject,
+} from "react";
+import { listMoveForKey, movedIndex, type ListMove } from "../logic/listKeys";
+import { menuShortcut } from "../logic/menuKeys";
+import type { MenuName } from "../logic/types";
+import { useWindowKeydown } from "../hooks/useWindowKeydown";
 import { FileMenu, type FileMenuActions } from "./FileMenu";
 import { HelpMenu } from "./HelpMenu";
 import { CloseMenuContext } from "./menuContext";
-
-export type MenuName = "file" | "help";
 
 interface MenuBarProps extends FileMenuActions {
   barRef: RefObject<HTMLDivElement>;
@@ -12,6 +21,9 @@ interface MenuBarProps extends FileMenuActions {
   recentFiles: string[];
   canCloseTab: boolean;
   separator: string;
+  theme: string;
+  /** A dialog covers the bar: its keys then do nothing. */
+  covered: boolean;
   onHelp: () => void;
   onAbout: () => void;
 }
@@ -20,36 +32,153 @@ const TRIGGERS: { menu: MenuName; label: string }[] = [
   { menu: "file", label: "File" },
   { menu: "help", label: "Help" },
 ];
+const MENUS = TRIGGERS.map(({ menu }) => menu);
+
+const ENTRY_SELECTOR = '.menu-dropdown > [role^="menuitem"]';
+
+function focusEntry(bar: HTMLElement | null, move: ListMove, from?: Element) {
+  const entries = [...(bar?.querySelectorAll<HTMLElement>(ENTRY_SELECTOR) ?? [])];
+  const index = movedIndex(from ? entries.indexOf(from as HTMLElement) : -1, entries.length, move);
+  if (index !== null) entries[index].focus();
+}
 
 export function MenuBar(props: MenuBarProps) {
-  const { openMenu, onOpenMenuChange } = props;
+  const { barRef, openMenu, onOpenMenuChange } = props;
+  const ids = useId();
+  const triggerId = (menu: MenuName) => `${ids}-${menu}`;
+  // Where the focus was before it entered the bar; it goes back there when a menu closes.
+  const returnFocus = useRef<HTMLElement | null>(null);
+  // Which entry takes the focus once a menu opened from the keyboard is drawn.
+  const entryOnOpen = useRef<ListMove | null>(null);
+
+  useEffect(() => {
+    const move = entryOnOpen.current;
+    entryOnOpen.current = null;
+    if (openMenu !== null && move !== null) focusEntry(barRef.current, move);
+  }, [openMenu, barRef]);
+
+  const openFromKeys = (menu: MenuName, move: ListMove) => {
+    entryOnOpen.current = move;
+    if (menu === openMenu) focusEntry(barRef.current, move);
+    else onOpenMenuChange(menu);
+  };
+
+  const closeMenu = () => {
+    onOpenMenuChange(null);
+    const target = returnFocus.current;
+    returnFocus.current = null;
+    if (target?.isConnected) target.focus({ preventScroll: true });
+  };
+
+  useWindowKeydown((event) => {
+    if (props.covered) return;
+    const shortcut = menuShortcut(event);
+    if (shortcut === null) return;
+    event.preventDefault();
+    if (shortcut === "help") {
+      onOpenMenuChange(null);
+      props.onHelp();
+    } else if (shortcut.toggles && openMenu !== null) {
+      closeMenu();
+    } else {
+      openFromKeys(shortcut.menu, "first");
+    }
+  });
+
+  const handleFocus = (event: FocusEvent) => {
+    const from = event.relatedTarget;
+    if (!(from instanceof HTMLElement) || !event.currentTarget.contains(from)) {
+      returnFocus.current = from instanceof HTMLElement ? from : null;
+    }
+  };
+
+  const handleKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
+    const target = event.target as HTMLElement;
+    const onTrigger = MENUS.find((menu) => target.id === triggerId(menu));
+    const inDropdown = target.closest(".menu-dropdown") !== null;
+    const current = onTrigger ?? openMenu;
+    if (current === undefined || current === null || (!onTrigger && !inDropdown)) return;
+
+    const across = listMoveForKey(event.key, "horizontal");
+    const along = listMoveForKey(event.key, "vertical");
+    if (event.key === "Escape") {
+      closeMenu();
+    } else if (event.key === "Tab") {
+      // The focus leaves the bar from the trigger, as the Tab order has it.
+      onOpenMenuChange(null);
+      document.getElementById(triggerId(current))?.focus();
+      return;
+    } else if (across && (across === "next" || across === "previous")) {
+      const next = MENUS[movedIndex(MENUS.indexOf(current), MENUS.length, across)!];
+      if (openMenu !== null) openFromKeys(next, "first");
+      else document.getElementById(triggerId(next))?.focus();
+    } else if (onTrigger && (event.key === "Enter" || event.key === " " || along === "next")) {
+      openFromKeys(onTrigger, "first");
+    } else if (onTrigger && along === "previous") {
+      openFromKeys(onTrigger, "last");
+    } else if (onTrigger && across) {
+      document.getElementById(triggerId(MENUS[movedIndex(0, MENUS.length, across)!]))?.focus();
+    } else if (inDropdown && along) {
+      focusEntry(barRef.current, along, target);
+    } else {
+      return;
+    }
+    // Handled here: the keys do not also scroll the document or step the find bar.
+    event.preventDefault();
+    event.stopPropagation();
+  };
+
   return (
-    <div className="menubar" ref={props.barRef}>
+    <div
+      className="menubar"
+      ref={barRef}
+      role="menubar"
+      onFocus={handleFocus}
+      onKeyDown={handleKeyDown}
+    >
       {TRIGGERS.map(({ menu, label }) => (
         <div
           key={menu}
+          id={triggerId(menu)}
           className={openMenu === menu ? "menu-trigger active" : "menu-trigger"}
+          role="menuitem"
+          aria-haspopup="menu"
+          aria-expanded={openMenu === menu}
+          // One stop in the Tab order for the whole bar: the open menu's trigger, else File.
+          tabIndex={menu === (openMenu ?? MENUS[0]) ? 0 : -1}
           onClick={() => onOpenMenuChange(openMenu === menu ? null : menu)}
         >
           {label}
         </div>
       ))}
-      <CloseMenuContext.Provider value={() => onOpenMenuChange(null)}>
-        {openMenu === "file" && (
-          <FileMenu
-            recentFiles={props.recentFiles}
-            canCloseTab={props.canCloseTab}
-            separator={props.separator}
-            onOpenFile={props.onOpenFile}
-            onOpenFolder={props.onOpenFolder}
-            onOpenRecent={props.onOpenRecent}
-            onClearRecent={props.onClearRecent}
-            onCloseTab={props.onCloseTab}
-            onTheme={props.onTheme}
-            onQuit={props.onQuit}
-          />
+      <CloseMenuContext.Provider value={closeMenu}>
+        {openMenu !== null && (
+          <div
+            className="menu-dropdown"
+            role="menu"
+            aria-labelledby={triggerId(openMenu)}
+            // Focusable, so that a press on a caption or separator keeps the keys in the menu.
+            tabIndex={-1}
+          >
+            {openMenu === "file" ? (
+              <FileMenu
+                recentFiles={props.recentFiles}
+                canCloseTab={props.canCloseTab}
+                separator={props.separator}
+                theme={props.theme}
+                onOpenFile={props.onOpenFile}
+                onOpenFolder={props.onOpenFolder}
+                onOpenRecent={props.onOpenRecent}
+                onClearRecent={props.onClearRecent}
+                onCloseTab={props.onCloseTab}
+                onTheme={props.onTheme}
+                onQuit={props.onQuit}
+              />
+            ) : (
+              <HelpMenu onHelp={props.onHelp} onAbout={props.onAbout} />
+            )}
+          </div>
         )}
-        {openMenu === "help" && <HelpMenu onHelp={props.onHelp} onAbout={props.onAbout} />}
       </CloseMenuContext.Provider>
     </div>
   );

@@ -1,4 +1,4 @@
-import { useContext } from "react";
+import { useContext, type KeyboardEvent } from "react";
 import { CloseMenuContext } from "./menuContext";
 
 interface MenuItemProps {
@@ -6,18 +6,35 @@ interface MenuItemProps {
   hint?: string;
   action: () => void;
   disabled?: boolean;
+  /** Given for one of a set of exclusive choices: whether it is the one in force. */
+  checked?: boolean;
 }
 
-export function MenuItem({ label, hint, action, disabled = false }: MenuItemProps) {
+export function MenuItem({ label, hint, action, disabled = false, checked }: MenuItemProps) {
   const closeMenu = useContext(CloseMenuContext);
-  const handleClick = () => {
+  const activate = () => {
     if (disabled) return;
     // The action may start a dialog; the dropdown goes without waiting for it.
     action();
     closeMenu();
   };
+  const handleKeyDown = (event: KeyboardEvent) => {
+    if (event.key !== "Enter" && event.key !== " ") return;
+    // The entry is the one pressed, so no other key handler (the find bar's Enter) takes it too.
+    event.preventDefault();
+    event.stopPropagation();
+    activate();
+  };
   return (
-    <div className={disabled ? "menu-item disabled" : "menu-item"} onClick={handleClick}>
+    <div
+      className={disabled ? "menu-item disabled" : "menu-item"}
+      role={checked === undefined ? "menuitem" : "menuitemradio"}
+      aria-checked={checked}
+      aria-disabled={disabled || undefined}
+      tabIndex={-1}
+      onClick={activate}
+      onKeyDown={handleKeyDown}
+    >
       <span>{label}</span>
       {hint !== undefined && <span className="menu-shortcut">{hint}</span>}
     </div>

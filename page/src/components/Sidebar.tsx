@@ -1,3 +1,4 @@
+import { useId } from "react";
 import type { DocumentTab, TocEntry } from "../logic/types";
 import { Contents } from "./Contents";
 import { FolderList } from "./FolderList";
@@ -7,6 +8,7 @@ interface SidebarProps {
   folderPath: string | null;
   folderFiles: string[];
   tabs: DocumentTab[];
+  activePath: string | null;
   activeText: string;
   tocEntries: TocEntry[];
   separator: string;
@@ -16,22 +18,32 @@ interface SidebarProps {
 
 export function Sidebar(props: SidebarProps) {
   const { folderPath, activeText, tocEntries } = props;
+  const labelId = useId();
   let shown;
+  let named = true;
   if (folderPath) {
     // Once a folder is chosen it stays in view for the rest of the run.
     shown = (
       <FolderList
+        labelId={labelId}
         folderPath={folderPath}
         folderFiles={props.folderFiles}
         tabs={props.tabs}
+        activePath={props.activePath}
         separator={props.separator}
         onOpenDocument={props.onOpenDocument}
       />
     );
   } else if (activeText !== "" && tocEntries.length > 0) {
-    shown = <Contents entries={tocEntries} onSelect={props.onSelectHeading} />;
+    shown = <Contents labelId={labelId} entries={tocEntries} onSelect={props.onSelectHeading} />;
   } else {
     shown = <SidebarEmpty message="Open a folder to browse" />;
+    named = false;
   }
-  return <div className="sidebar">{shown}</div>;
+  // A landmark named by the caption of what it shows: the contents or the folder.
+  return (
+    <div className="sidebar" role="navigation" aria-labelledby={named ? labelId : undefined}>
+      {shown}
+    </div>
+  );
 }

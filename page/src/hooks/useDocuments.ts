@@ -12,6 +12,7 @@ import {
   type TabsState,
 } from "../logic/tabs";
 import { runDetached } from "./runDetached";
+import { useLatest } from "./useLatest";
 
 const MARKDOWN_FILTER = { name: "Markdown", extensions: ["md", "MD", "markdown", "MARKDOWN"] };
 
@@ -21,17 +22,23 @@ function readDocument(path: string): Promise<string> {
 
 // Tabs and the active index change together, so they live in one state value and every change
 // is applied to the latest value: answers of overlapping opens land on each other's results.
-export function useDocuments() {
+// `onOpened` runs after each document that opens or refreshes, once its tab is active.
+export function useDocuments(onOpened: () => void = () => undefined) {
+  const latestOnOpened = useLatest(onOpened);
   const [documents, setDocuments] = useState<TabsState>({ tabs: [], activeIndex: null });
   const [recentFiles, setRecentFiles] = useState<string[]>(() => readRecentFiles());
 
-  const openDocument = useCallback(async (path: string): Promise<void> => {
-    const content = await readDocument(path);
-    const name = tabLabel(path, pathSeparator());
-    addRecentFile(path);
-    setRecentFiles(readRecentFiles());
-    setDocuments((latest) => applyOpenedDocument(latest.tabs, path, name, content));
-  }, []);
+  const openDocument = useCallback(
+    async (path: string): Promise<void> => {
+      const content = await readDocument(path);
+      const name = tabLabel(path, pathSeparator());
+      addRecentFile(path);
+      setRecentFiles(readRecentFiles());
+      setDocuments((latest) => applyOpenedDocument(latest.tabs, path, name, content));
+      latestOnOpened.current();
+    },
+    [latestOnOpened],
+  );
 
   /**
    * Reads an open document again and shows its new text in its own tab, which stays where it is

@@ -9,6 +9,7 @@ import {
 } from "../logic/search";
 import { goToMatch as scrollToMatch, matchPlace } from "../navigation/goTo";
 import type { PlaceFinder } from "../navigation/locate";
+import { focusInPlace } from "./focus";
 import { scrollContentTo } from "./scrollContent";
 import { useWindowKeydown } from "./useWindowKeydown";
 
@@ -105,10 +106,13 @@ export function useFind(activeText: string, content: RefObject<HTMLElement>) {
     }
     // In the input the same press is already handled there; stepping twice would skip a match.
     if (event.key !== "Enter" || searchQuery === "" || event.target === inputRef.current) return;
-    // Enter on a focused button or link steps instead of pressing it.
+    // Enter on a focused button or link steps instead of pressing it, and the document takes the
+    // focus so that the keys scroll on from the match. In the input the focus stays for the next
+    // step or query.
     event.preventDefault();
     if (event.shiftKey) stepPrevious();
     else stepNext();
+    focusInPlace(content.current);
   });
 
   return {

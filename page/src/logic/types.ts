@@ -15,3 +15,5 @@ export interface TocEntry {
 }
 
 export type ThemeName = "dark" | "light" | "warm";
+
+export type MenuName = "file" | "help";
