@@ -85,12 +85,14 @@ test("the dropdowns open and close on their triggers, switch, and close only on 
   assert.deepEqual(await triggerStates(app), ["File*", "Help"]);
   assert.equal((await app.$$(".menu-dropdown")).length, 1);
 
-  // Neither a separator, a caption nor Escape closes the menu.
+  // Neither a separator nor a caption closes the menu; Escape does.
   await app.click(await app.element(".menu-dropdown > .menu-separator"));
   await app.click(await app.element(".menu-dropdown > .menu-label"));
-  await app.keys(Key.Escape);
   assert.deepEqual(await dropdownOutline(app), fileMenu([WELCOME]));
+  await app.keys(Key.Escape);
+  await waitForMenuClosed(app, "Escape to close the menu");
 
+  await openMenu(app, "File");
   await app.click(".content");
   await waitForMenuClosed(app, "a press on the document to close the menu");
 

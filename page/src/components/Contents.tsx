@@ -4,7 +4,6 @@ import type { TocEntry } from "../logic/types";
 import { activateByKey } from "./activateByKey";
 
 interface ContentsProps {
-  labelId: string;
   entries: TocEntry[];
   onSelect: (line: number) => void;
 }
@@ -12,21 +11,13 @@ interface ContentsProps {
 // A long document has thousands of headings: only the entries near the
 // sidebar's view are in the page, so switching to it or changing the theme
 // does not restyle them all. Each level has its own height.
-export function Contents({ labelId, entries, onSelect }: ContentsProps) {
+export function Contents({ entries, onSelect }: ContentsProps) {
   const levelOf = useCallback((row: number) => String(entries[row].level), [entries]);
   const { listRef, parts, focusHandlers } = useListWindow<HTMLDivElement>(entries.length, levelOf);
   return (
     <div className="toc">
-      <div className="toc-label" id={labelId}>
-        Contents
-      </div>
-      <div
-        className="toc-list"
-        ref={listRef}
-        {...focusHandlers}
-        role="list"
-        aria-labelledby={labelId}
-      >
+      <div className="toc-label">Contents</div>
+      <div className="toc-list" ref={listRef} {...focusHandlers} role="list">
         {parts.map((part, index) => {
           if ("gap" in part) {
             return (

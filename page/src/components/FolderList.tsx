@@ -6,7 +6,6 @@ import { activateByKey } from "./activateByKey";
 import { SidebarEmpty } from "./SidebarEmpty";
 
 interface FolderListProps {
-  labelId: string;
   folderPath: string;
   folderFiles: string[];
   tabs: DocumentTab[];
@@ -18,7 +17,6 @@ interface FolderListProps {
 // A folder may hold many thousands of documents: only the entries near the
 // sidebar's view are in the page, the others stand as gaps of their height.
 export function FolderList({
-  labelId,
   folderPath,
   folderFiles,
   tabs,
@@ -30,9 +28,7 @@ export function FolderList({
   const { listRef, parts, focusHandlers } = useListWindow<HTMLDivElement>(folderFiles.length);
   return (
     <div className="file-list" ref={listRef} {...focusHandlers}>
-      <div className="folder-label" id={labelId}>
-        {lastComponent(folderPath, separator)}
-      </div>
+      <div className="folder-label">{lastComponent(folderPath, separator)}</div>
       {folderFiles.length === 0 && <SidebarEmpty message="No .md files found" />}
       {parts.map((part, index) => {
         if ("gap" in part) {

@@ -1,4 +1,4 @@
-import { useContext, type KeyboardEvent } from "react";
+import { useContext, useId, type KeyboardEvent } from "react";
 import { CloseMenuContext } from "./menuContext";
 
 interface MenuItemProps {
@@ -12,6 +12,7 @@ interface MenuItemProps {
 
 export function MenuItem({ label, hint, action, disabled = false, checked }: MenuItemProps) {
   const closeMenu = useContext(CloseMenuContext);
+  const ids = useId();
   const activate = () => {
     if (disabled) return;
     // The action may start a dialog; the dropdown goes without waiting for it.
@@ -31,12 +32,19 @@ export function MenuItem({ label, hint, action, disabled = false, checked }: Men
       role={checked === undefined ? "menuitem" : "menuitemradio"}
       aria-checked={checked}
       aria-disabled={disabled || undefined}
+      // Named by the label alone; the hint is read after it, as the key that does the same.
+      aria-labelledby={`${ids}-label`}
+      aria-describedby={hint === undefined ? undefined : `${ids}-hint`}
       tabIndex={-1}
       onClick={activate}
       onKeyDown={handleKeyDown}
     >
-      <span>{label}</span>
-      {hint !== undefined && <span className="menu-shortcut">{hint}</span>}
+      <span id={`${ids}-label`}>{label}</span>
+      {hint !== undefined && (
+        <span className="menu-shortcut" id={`${ids}-hint`}>
+          {hint}
+        </span>
+      )}
     </div>
   );
 }

@@ -1,4 +1,4 @@
-import { useId } from "react";
+import { lastComponent } from "../logic/labels";
 import type { DocumentTab, TocEntry } from "../logic/types";
 import { Contents } from "./Contents";
 import { FolderList } from "./FolderList";
@@ -18,14 +18,14 @@ interface SidebarProps {
 
 export function Sidebar(props: SidebarProps) {
   const { folderPath, activeText, tocEntries } = props;
-  const labelId = useId();
   let shown;
-  let named = true;
+  // The landmark's name is what its caption says, in the caption's own letter case.
+  let name: string | undefined;
   if (folderPath) {
     // Once a folder is chosen it stays in view for the rest of the run.
+    name = lastComponent(folderPath, props.separator) || folderPath;
     shown = (
       <FolderList
-        labelId={labelId}
         folderPath={folderPath}
         folderFiles={props.folderFiles}
         tabs={props.tabs}
@@ -35,14 +35,13 @@ export function Sidebar(props: SidebarProps) {
       />
     );
   } else if (activeText !== "" && tocEntries.length > 0) {
-    shown = <Contents labelId={labelId} entries={tocEntries} onSelect={props.onSelectHeading} />;
+    name = "Contents";
+    shown = <Contents entries={tocEntries} onSelect={props.onSelectHeading} />;
   } else {
     shown = <SidebarEmpty message="Open a folder to browse" />;
-    named = false;
   }
-  // A landmark named by the caption of what it shows: the contents or the folder.
   return (
-    <div className="sidebar" role="navigation" aria-labelledby={named ? labelId : undefined}>
+    <div className="sidebar" role="navigation" aria-label={name}>
       {shown}
     </div>
   );

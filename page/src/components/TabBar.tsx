@@ -1,11 +1,4 @@
-import {
-  useEffect,
-  useId,
-  useRef,
-  type FocusEvent,
-  type KeyboardEvent,
-  type MouseEvent,
-} from "react";
+import { useEffect, useRef, type FocusEvent, type KeyboardEvent, type MouseEvent } from "react";
 import { listMoveForKey, movedIndex } from "../logic/listKeys";
 import type { DocumentTab } from "../logic/types";
 import { focusIsLost } from "../hooks/focus";
@@ -22,13 +15,12 @@ interface TabBarProps {
 }
 
 export function TabBar({ tabs, activeIndex, onActivate, onPick, onClose }: TabBarProps) {
-  const ids = useId();
   const { strip, onWheel } = useTabStrip(activeIndex, tabs);
   // The tab that last had the focus: when it goes with its tab, the focus stays in the row.
   const focusedTab = useRef<HTMLElement | null>(null);
 
   const tabElement = (index: number) =>
-    strip.current?.querySelectorAll<HTMLElement>(':scope > [role="tab"]')[index];
+    strip.current?.querySelectorAll<HTMLElement>(':scope > .tab > [role="tab"]')[index];
 
   useEffect(() => {
     const last = focusedTab.current;
@@ -75,20 +67,24 @@ export function TabBar({ tabs, activeIndex, onActivate, onPick, onClose }: TabBa
     >
       {tabs.map((tab, index) => {
         const active = index === activeIndex;
-        const labelId = `${ids}-${index}`;
         return (
+          // The label is the tab itself to assistive technology: a tab's own content is read as
+          // one name, so the close button beside it stays a control of its own.
           <div
             key={tab.path}
             className={active ? "tab active" : "tab"}
-            role="tab"
-            aria-selected={active}
-            aria-labelledby={labelId}
-            // The row is one stop in the Tab order, at the active tab; the arrows move along it.
-            tabIndex={active ? 0 : -1}
+            role="presentation"
             onClick={() => onPick(index)}
-            onKeyDown={(event) => handleKeyDown(event, index)}
           >
-            <span id={labelId}>{tab.name}</span>
+            <span
+              role="tab"
+              aria-selected={active}
+              // The row is one stop in the Tab order, at the active tab; the arrows move along it.
+              tabIndex={active ? 0 : -1}
+              onKeyDown={(event) => handleKeyDown(event, index)}
+            >
+              {tab.name}
+            </span>
             <button
               className="tab-close"
               aria-label={`Close ${tab.name}`}

@@ -18,8 +18,14 @@ export const Key = Object.freeze({
   ArrowRight: "\uE014",
   PageUp: "\uE00E",
   PageDown: "\uE00F",
+  End: "\uE010",
+  Home: "\uE011",
+  Delete: "\uE017",
+  Space: "\uE00D",
+  F1: "\uE031",
   F4: "\uE034",
   F5: "\uE035",
+  F10: "\uE03A",
   F11: "\uE03B",
 });
 
