@@ -23,7 +23,7 @@ packages=(
   xvfb xauth dbus dbus-x11 xdotool webkit2gtk-driver at-spi2-core
   python3-xlib # window close requests, keys for the file dialog's paths
   openbox x11-utils # a window manager for full screen, and xprop to wait for it
-  python3-gi gir1.2-gtk-3.0 gir1.2-atspi-2.0 # a drag source, menus read as a screen reader does
+  python3-gi gir1.2-gtk-3.0 gir1.2-atspi-2.0 # a drag source; menus and the page's tree read as a screen reader does
   # fonts the welcome document and menus use (emoji)
   fonts-noto-color-emoji
   # installing and the Debian package, with their checks

@@ -24,6 +24,13 @@ STATES = {
 }
 ATTRIBUTES = ("container-live", "level", "live", "xml-roles", "current", "haspopup")
 MAX_OBJECTS = 20_000
+# Roles whose text is what they announce (a live status has no name of its own).
+TEXT_ROLES = {"status bar"}
+
+
+def text_of(node):
+    text = node.get_text_iface()
+    return text.get_text(0, text.get_character_count()) if text else ""
 
 
 def describe(node):
@@ -32,12 +39,16 @@ def describe(node):
         attributes = node.get_attributes() or {}
     except Exception:
         attributes = {}
-    return {
-        "role": node.get_role_name(),
+    role = node.get_role_name()
+    entry = {
+        "role": role,
         "name": node.get_name() or "",
         "states": sorted(label for state, label in STATES.items() if states.contains(state)),
         "attributes": {key: attributes[key] for key in ATTRIBUTES if key in attributes},
     }
+    if role in TEXT_ROLES:
+        entry["text"] = text_of(node)
+    return entry
 
 
 def walk(node, out, depth=0):
