@@ -211,3 +211,37 @@ test("the tab list: the arrows switch tabs, Delete and Ctrl+W close them, and th
   await waitForFocus(app, "content", "after the last tab closed");
   assert.equal(await activeElementClass(app), "content");
 });
+
+test("a File menu taller than the window scrolls, and End reaches Quit in view", async (t) => {
+  const { makeHome, startApp } = fixture(t);
+  const home = makeHome();
+  writeFileSync(home.welcomeFile, longText("Menu"));
+  const recent = Array.from({ length: 10 }, (_, index) => path.join(home.docs, `d${index}.md`));
+  let app = await startApp({ home });
+  await app.execute(
+    "localStorage.setItem('quillview-recent', arguments[0]);",
+    JSON.stringify(recent),
+  );
+  assert.equal(await app.stop(), 0);
+
+  app = await startApp({ home });
+  await app.waitForText(".tab.active > span", WELCOME);
+  await app.session.command("POST", "/window/rect", { width: 700, height: 400 });
+  await app.waitFor(async () => (await app.execute("return innerHeight;")) <= 400, {
+    message: "the window to be 400 pixels high",
+  });
+  await app.keys(Key.F10);
+  await waitForFocus(app, "Open File", "F10");
+  await app.keys(Key.End);
+  await waitForFocus(app, "Quit", "End");
+  const box = await app.execute(`
+    const menu = document.querySelector(".menu-dropdown");
+    const shown = menu.getBoundingClientRect();
+    const quit = document.activeElement.getBoundingClientRect();
+    return {
+      scrolls: menu.scrollHeight > menu.clientHeight,
+      withinWindow: shown.bottom <= innerHeight,
+      quitShown: quit.top >= shown.top && quit.bottom <= shown.bottom,
+    };`);
+  assert.deepEqual(box, { scrolls: true, withinWindow: true, quitShown: true });
+});
