@@ -34,9 +34,8 @@ function assertObjects(objects, table) {
 async function startReader(t) {
   const { makeHome, startApp } = fixture(t);
   const home = makeHome();
-  // Either would keep GTK or the web view from publishing their trees.
+  // It would keep the program off the accessibility bus.
   delete home.env.NO_AT_BRIDGE;
-  delete home.env.GTK_A11Y;
   writeFileSync(
     home.welcomeFile,
     "## Satu\n\nkata pertama\n\n### Dua\n\nkata kedua, kata ketiga\n",
