@@ -139,6 +139,24 @@ describe("menus", () => {
     expect(focused().className).toBe("content");
   });
 
+  it("moves along the closed triggers, opens a menu from its trigger, and Tab leaves from there", async () => {
+    await renderWithTabs("a.md");
+    expect(all(".menu-trigger").map((element) => element.tabIndex)).toEqual([0, -1]);
+    trigger("File").focus();
+    press("ArrowRight");
+    expect(focused()).toBe(trigger("Help"));
+    expect(dropdown()).toBeNull();
+    press("Home");
+    expect(focused()).toBe(trigger("File"));
+    press("ArrowUp");
+    expect(focusedText()).toBe("Quit");
+    press("Tab");
+    expect(dropdown()).toBeNull();
+    expect(focused()).toBe(trigger("File"));
+    press("Enter");
+    expect(focusedText()).toBe("Open File");
+  });
+
   it("skips nothing but activates no disabled entry", async () => {
     await renderReader();
     press("F10");

@@ -9,6 +9,7 @@ import {
 import { listMoveForKey, movedIndex, type ListMove } from "../logic/listKeys";
 import { menuShortcut } from "../logic/menuKeys";
 import type { MenuName } from "../logic/types";
+import { focusInPlace } from "../hooks/focus";
 import { useWindowKeydown } from "../hooks/useWindowKeydown";
 import { FileMenu, type FileMenuActions } from "./FileMenu";
 import { HelpMenu } from "./HelpMenu";
@@ -58,16 +59,19 @@ export function MenuBar(props: MenuBarProps) {
   }, [openMenu, barRef]);
 
   const openFromKeys = (menu: MenuName, move: ListMove) => {
-    entryOnOpen.current = move;
-    if (menu === openMenu) focusEntry(barRef.current, move);
-    else onOpenMenuChange(menu);
+    if (menu === openMenu) {
+      focusEntry(barRef.current, move);
+    } else {
+      entryOnOpen.current = move;
+      onOpenMenuChange(menu);
+    }
   };
 
   const closeMenu = () => {
     onOpenMenuChange(null);
     const target = returnFocus.current;
     returnFocus.current = null;
-    if (target?.isConnected) target.focus({ preventScroll: true });
+    if (target?.isConnected) focusInPlace(target);
   };
 
   useWindowKeydown((event) => {
@@ -96,8 +100,12 @@ export function MenuBar(props: MenuBarProps) {
     const target = event.target as HTMLElement;
     const onTrigger = MENUS.find((menu) => target.id === triggerId(menu));
     const inDropdown = target.closest(".menu-dropdown") !== null;
-    const current = onTrigger ?? openMenu;
-    if (current === undefined || current === null || (!onTrigger && !inDropdown)) return;
+    // The menu the key is pressed in: the focused trigger's, or the open one.
+    const menu = onTrigger ?? (inDropdown ? openMenu : null);
+    if (!menu) return;
+    const focusTrigger = (which: MenuName) => document.getElementById(triggerId(which))?.focus();
+    const neighbour = (move: ListMove) =>
+      MENUS[movedIndex(MENUS.indexOf(menu), MENUS.length, move) ?? 0];
 
     const across = listMoveForKey(event.key, "horizontal");
     const along = listMoveForKey(event.key, "vertical");
@@ -106,18 +114,18 @@ export function MenuBar(props: MenuBarProps) {
     } else if (event.key === "Tab") {
       // The focus leaves the bar from the trigger, as the Tab order has it.
       onOpenMenuChange(null);
-      document.getElementById(triggerId(current))?.focus();
+      focusTrigger(menu);
       return;
-    } else if (across && (across === "next" || across === "previous")) {
-      const next = MENUS[movedIndex(MENUS.indexOf(current), MENUS.length, across)!];
-      if (openMenu !== null) openFromKeys(next, "first");
-      else document.getElementById(triggerId(next))?.focus();
-    } else if (onTrigger && (event.key === "Enter" || event.key === " " || along === "next")) {
-      openFromKeys(onTrigger, "first");
-    } else if (onTrigger && along === "previous") {
-      openFromKeys(onTrigger, "last");
+    } else if (across === "next" || across === "previous") {
+      // With a menu open, the neighbouring menu opens in its place.
+      if (openMenu !== null) openFromKeys(neighbour(across), "first");
+      else focusTrigger(neighbour(across));
     } else if (onTrigger && across) {
-      document.getElementById(triggerId(MENUS[movedIndex(0, MENUS.length, across)!]))?.focus();
+      focusTrigger(neighbour(across));
+    } else if (onTrigger && (event.key === "Enter" || event.key === " " || along === "next")) {
+      openFromKeys(menu, "first");
+    } else if (onTrigger && along === "previous") {
+      openFromKeys(menu, "last");
     } else if (inDropdown && along) {
       focusEntry(barRef.current, along, target);
     } else {
