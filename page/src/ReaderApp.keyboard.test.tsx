@@ -236,12 +236,13 @@ describe("sidebar", () => {
       entry.getAttribute("role"),
       entry.textContent,
       entry.getAttribute("aria-level"),
+      `${entry.getAttribute("aria-posinset")}/${entry.getAttribute("aria-setsize")}`,
       entry.tabIndex,
     ]);
     expect(entries).toEqual([
-      ["listitem", "One", "2", 0],
-      ["listitem", "Two", "3", 0],
-      ["listitem", "Three", "4", 0],
+      ["listitem", "One", "2", "1/3", 0],
+      ["listitem", "Two", "3", "2/3", 0],
+      ["listitem", "Three", "4", "3/3", 0],
     ]);
 
     all(".toc-item")[1].focus();
