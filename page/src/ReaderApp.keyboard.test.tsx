@@ -44,13 +44,18 @@ async function renderWithTabs(...names: string[]) {
 }
 
 describe("the document takes the focus", () => {
-  it("at start, after a document opens and after a tab is picked", async () => {
+  it("at start, after a document opens and after a tab is picked or stepped to", async () => {
     await renderWithTabs("a.md", "b.md");
     expect(focused().className).toBe("content");
     expect(element(".content").getAttribute("role")).toBe("main");
 
     fireEvent.click(all(".tab")[0]);
     expect(activeTabName()).toBe("a.md");
+    expect(focused().className).toBe("content");
+
+    tabElements()[0].focus();
+    fireEvent.keyDown(window, { key: "PageDown", ctrlKey: true });
+    expect(activeTabName()).toBe("b.md");
     expect(focused().className).toBe("content");
   });
 

@@ -176,7 +176,7 @@ test("PageDown scrolls a long document without links right after it opens, also 
   await scrolledPast(app, 100, "Space to scroll the new document");
 });
 
-test("the tab list: the arrows switch tabs, Delete and Ctrl+W close them, and the focus stays in the row or goes to the document", async (t) => {
+test("the tab list: Ctrl+PageDown and the arrows switch tabs, Delete and Ctrl+W close them, and the focus stays in the row or goes to the document", async (t) => {
   const { app, home } = await startReader(t, longText("Pertama"));
   for (const name of ["dua.md", "tiga.md"]) {
     const file = path.join(home.docs, name);
@@ -186,6 +186,13 @@ test("the tab list: the arrows switch tabs, Delete and Ctrl+W close them, and th
     await app.waitForText(".tab.active > span", name);
   }
   await waitForFocus(app, "content", "after the last open");
+
+  // The desktop's tab keys take the reader into the tab's document.
+  await app.keys(Key.Control, Key.PageDown);
+  await app.waitForText(".tab.active > span", WELCOME);
+  await waitForFocus(app, "content", "after Ctrl+PageDown");
+  await app.keys(Key.Control, Key.PageUp);
+  await app.waitForText(".tab.active > span", "tiga.md");
 
   // The document is the last stop; one step back is the active tab.
   await app.keys(Key.Shift, Key.Tab);
