@@ -10,7 +10,8 @@ import { shownTexts } from "./lib/accessibility.mjs";
 import { processesUsing } from "./lib/temp-home.mjs";
 import { requestWindowClose } from "./lib/ui.mjs";
 
-const CLOSE_BUTTON = "\u00d7";
+// Each tab's close button is named after its document.
+const CLOSE_BUTTON = /^Close .+\.md$/;
 
 function webProcessesOf(home) {
   return processesUsing(home.root).filter((pid) => {
@@ -29,7 +30,7 @@ const shows = (app, { heading, tabs }) =>
     async () => {
       const texts = await shownTexts(app);
       return (
-        texts.includes(heading) && texts.filter((text) => text === CLOSE_BUTTON).length === tabs
+        texts.includes(heading) && texts.filter((text) => CLOSE_BUTTON.test(text)).length === tabs
       );
     },
     { timeout: 20_000, message: `the window to show ${heading} in ${tabs} tabs` },
