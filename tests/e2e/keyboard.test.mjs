@@ -7,6 +7,7 @@ import { writeFileSync } from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
 import { Key, fixture } from "./index.mjs";
+import { waitUntilAtTop, withText } from "./lib/places.mjs";
 import { activeElementClass, clickAt, scrollTop, waitForScrollTop } from "./lib/ui.mjs";
 
 const WELCOME = "SELAMAT_DATANG.md";
@@ -143,12 +144,15 @@ test("Tab reaches a contents entry and Enter scrolls to it; PageDown and End scr
     "Tab goes on to the next entry",
   );
   await app.keys(Key.Enter);
-  const line = text.split("\n").indexOf("## Bagian Dua");
-  await waitForScrollTop(app, (line - 2) * 24);
+  const { scrollTop: atHeading } = await waitUntilAtTop(
+    app,
+    withText(".markdown-body h2", "Bagian Dua"),
+    "the heading Bagian Dua",
+  );
   await waitForFocus(app, "content", "after the entry");
 
   await app.keys(Key.PageDown);
-  await scrolledPast(app, (line - 2) * 24 + 100, "PageDown to scroll on");
+  await scrolledPast(app, atHeading + 100, "PageDown to scroll on");
   await app.keys(Key.End);
   await app.waitFor(
     async () =>
