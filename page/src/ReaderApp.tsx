@@ -101,6 +101,7 @@ export function ReaderApp() {
   const goToLineShown = (line: number) => goToLine(contentRef.current, activeText, line);
   const goToLineOnceShown = usePendingGoTo(activePath, activeText, goToLineShown, estimateLine);
   const selectHeading = (line: number) => {
+    focusContent();
     if (goToLineShown(line)) return;
     // A large document may still be arriving; its heading may come with a later piece.
     if (activePath !== undefined && isArriving(contentRef.current)) {
@@ -108,7 +109,6 @@ export function ReaderApp() {
     } else {
       estimateLine(line);
     }
-    focusContent();
   };
   const closeActiveTab = () => {
     if (activeIndex !== null) closeTab(activeIndex);
