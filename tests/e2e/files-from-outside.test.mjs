@@ -6,7 +6,8 @@ import assert from "node:assert/strict";
 import { mkdirSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
-import { fixture, sleep } from "./index.mjs";
+import { fixture, waitFor } from "./index.mjs";
+import { shownTexts } from "./lib/accessibility.mjs";
 import { runPlain } from "./lib/plain-run.mjs";
 import { findWindows } from "./lib/file-dialog.mjs";
 import { MAIN_WINDOW_TITLE, requestWindowClose } from "./lib/ui.mjs";
@@ -70,9 +71,18 @@ test("a later start hands its files to the running reader, which opens them in i
   assert.equal(first.child.exitCode, null, "the first reader still runs");
   assert.equal((await findWindows(MAIN_WINDOW_TITLE, home.env)).length, 1, "one main window");
 
-  // What the running reader opened is in its recent files, which it keeps in
-  // the profile: read back by a driven reader after it has closed.
-  await sleep(1_500);
+  // The running reader shows both documents (read as a screen reader reads
+  // it: each tab's close button is named after its document)...
+  const reader = { home, pid: async () => first.child.pid };
+  await waitFor(
+    async () => {
+      const texts = await shownTexts(reader);
+      return ["Close pertama.md", "Close kedua.md"].every((name) => texts.includes(name));
+    },
+    { timeout: 20_000, message: "the running reader to show both documents" },
+  );
+  // ...and keeps them in its recent files, in its profile: read back by a
+  // driven reader after it has closed.
   await requestWindowClose({ home });
   assert.deepEqual(await first.exited, { code: 0, signal: null });
   const app = await startApp({ home });
