@@ -2,12 +2,10 @@
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { flushSync } from "react-dom";
-import { createRoot } from "react-dom/client";
 import { describe, expect, it } from "vitest";
 import { generateDocument } from "../../../../bench/generate-document.mjs";
 import { loadCommonMark, loadGfm } from "../conformance/conformanceData";
-import { RenderedMarkdown } from "../RenderedMarkdown";
+import { wholeTextElements } from "../testSupport/wholeTextElements";
 import { welcomeDocument } from "../testSupport/welcomeDocument";
 import { placeholderMarker } from "./finishedElsewhere";
 import { partToHtml } from "./pieceHtml";
@@ -36,17 +34,7 @@ const hostileFolder = path.join(
   "hostile",
 );
 
-// The whole-text renderer's elements as React builds them in a document,
-// not as its markup would parse: React can make trees that markup cannot
-// express (a link inside a link, a carriage return in text).
-function wholeNodes(text: string): ChildNode[] {
-  const holder = document.createElement("div");
-  const root = createRoot(holder);
-  flushSync(() => root.render(<RenderedMarkdown text={text} />));
-  const nodes = normalized([...holder.childNodes].map((node) => node.cloneNode(true) as ChildNode));
-  root.unmount();
-  return nodes;
-}
+const wholeNodes = (text: string) => [...wholeTextElements(text).childNodes];
 
 // The helpers' shares of the pieces parsed as helper workers parse them,
 // copied as they would be between threads.
@@ -144,6 +132,9 @@ function expectSameAsWhole(text: string, sizes?: PieceSizes, helpers = 0, frameB
 // from its use as it can be.
 const everyCut: PieceSizes = { firstPieceSize: 1, largestPieceSize: 1 };
 
+// The render worker alone, one helper beside it, and helpers alone.
+const paths = [0, 1, 3];
+
 describe("the large-document path shows what the whole-text renderer shows", () => {
   it.each([
     [
@@ -182,13 +173,68 @@ describe("the large-document path shows what the whole-text renderer shows", () 
     expectSameAsWhole(text);
   });
 
+  // One case of each kind of divergence the path once had, where a cut fell
+  // next to a construct that the cut changed, or where the piece's
+  // references resolved otherwise than in the whole text.
+  it.each([
+    [
+      "a fence line inside an HTML block that ends at a blank line",
+      "<div>\n```\n\n```\n\na\n```\n",
+    ],
+    ["an HTML comment closed on its opening line", "<!-->\n\n```\n\n-->\n\n# h\n"],
+    ["an instruction closed on its opening line", "<?>\n\n```\n\n?>\n\n# h\n"],
+    [
+      "a list item's fence closed without its indentation",
+      "1. Run:\n   ```\n   npm i\n```\n\nMore text\n\n```\ncode\n```\n",
+    ],
+    ["an indented fence that spans a blank line", "  ```\n  a\n\n  b\n  ```\n\n# next\n\nlast\n"],
+    ["a fence left open in a list item before a cut", "- ```\n  code\n\nnext\n"],
+    ["an HTML block left open in a block quote before a cut", "> <pre>\n> a\n\nnext\n"],
+    ["a label ending in a backslash", "[foo\\ ]\n\n# kept\n\n[foo\\ ]: /u\n"],
+    [
+      "a label that grows when upper-cased",
+      `[${"ß".repeat(600)}]\n\nx\n\n[${"ß".repeat(600)}]: /u\n`,
+    ],
+    ["a link label that normalises to begin with a caret", "[ ^a]\n\nx\n\n[ ^a]: /u\n"],
+    [
+      "footnote labels with Unicode white space",
+      "a[^x\u00A0y] b[^x\u2003y]\n\nc\n\n[^x\u00A0y]: one\n\n[^x\u2003y]: two\n",
+    ],
+    ["NUL in a label", "[a\u0000b]\n\nx\n\n[a\u0000b]: /u\n"],
+    [
+      "a document that begins with indented code",
+      "    code\na[^n] [l]\n\nx\n\n[^n]: note\n\n[l]: /l\n",
+    ],
+    ["an escaped bracket in a footnote label", "a[^x\\]y]\n\nb\n\n[^x\\]y]: note\n"],
+    [
+      "a label over 999 characters as written that is shorter as parsed",
+      `> [${"a\n> ".repeat(300)}]\n\nx\n\n[${"a\n".repeat(300)}]: /u\n`,
+    ],
+    ["two byte-order marks", "\uFEFF\uFEFF# h\n\npara\n"],
+    ["a byte-order mark at a cut", "a\n\n\uFEFF# h\n"],
+    ["indented code before a block quote of an empty item", "    d\n\n> -\n"],
+    ["a carriage return written as a reference", "a&#13;b\n\n`c&#13;d`\n\n[e](/&#13;f)\n"],
+  ])("%s", (_name, text) => {
+    for (const helpers of paths) {
+      expectSameAsWhole(text, everyCut, helpers);
+      expectSameAsWhole(text, undefined, helpers);
+    }
+  });
+
+  // React nests a link inside a link as the tree says; the page's HTML
+  // parser, which builds a large document's pieces, closes the outer link
+  // first. Until the pieces can carry such a tree, these differ.
+  it.fails.each([
+    ["a link inside a link", "[see <https://a.b>](/u) tail\n\nx\n"],
+    ["a footnote call inside a link", "[a[^n]](/u)\n\nx\n\n[^n]: note\n"],
+  ])("not yet: %s", (_name, text) => {
+    expectSameAsWhole(text, everyCut);
+  });
+
   const suites = [
     ["commonmark", loadCommonMark()],
     ["gfm", loadGfm()],
   ] as const;
-
-  // The render worker alone, one helper beside it, and helpers alone.
-  const paths = [0, 1, 3];
 
   it.each(
     suites.flatMap(([suite, examples]) =>

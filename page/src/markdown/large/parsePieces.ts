@@ -2,15 +2,15 @@ import type { Nodes, Root, RootContent } from "mdast";
 import { fromMarkdown } from "mdast-util-from-markdown";
 import { gfmFromMarkdown } from "mdast-util-gfm";
 import { gfm } from "micromark-extension-gfm";
+import { knownLabels } from "./knownLabels";
 import { findLabelCandidates, type LabelCandidates } from "./referenceLabels";
 import { defaultPieceSize, splitIntoPieces, type Piece } from "./splitIntoPieces";
 
 // The parser decides whether `[label]` is a reference by asking whether the
 // label is defined anywhere in the text, so a piece parsed alone has to learn
-// of definitions made in other pieces. It is told by a short prefix holding a
-// stand-in definition for each such label it might use; the stand-ins are
-// dropped from the result afterwards and positions are moved back to where the
-// piece sits in the whole text.
+// of definitions made in other pieces: the labels are handed to the parser
+// (see `knownLabels`). Positions are moved to where the piece sits in the
+// whole text.
 
 export interface ParsedPiece {
   piece: Piece;
@@ -31,23 +31,6 @@ export interface Seeds {
 
 export const byteOrderMark = /^\uFEFF/;
 
-function parseOptions() {
-  return { extensions: [gfm()], mdastExtensions: [gfmFromMarkdown()] };
-}
-
-function seedPrefix(seeds: Seeds): string {
-  // Link definitions may follow each other line by line; a footnote
-  // definition would swallow the next line as lazy text, so blank lines
-  // separate those.
-  const links = seeds.links.map((label) => `[${label}]: #\n`).join("");
-  const footnotes = seeds.footnotes.map((label) => `[^${label}]: #\n\n`).join("");
-  return `${links}\n${footnotes}`;
-}
-
-function countLineEnds(text: string): number {
-  return text.match(/\r\n|\r|\n/g)?.length ?? 0;
-}
-
 function shiftPositions(nodes: Nodes[], lines: number, offset: number) {
   const stack: Nodes[] = [...nodes];
   while (stack.length > 0) {
@@ -66,12 +49,14 @@ function shiftPositions(nodes: Nodes[], lines: number, offset: number) {
 }
 
 export function parsePiece(piece: Piece, seeds: Seeds): RootContent[] {
-  const seeded = seeds.links.length + seeds.footnotes.length;
-  const prefix = seeded > 0 ? seedPrefix(seeds) : "";
-  const tree: Root = fromMarkdown(prefix + piece.text, parseOptions());
-  const children = tree.children.slice(seeded);
-  shiftPositions(children, piece.line - 1 - countLineEnds(prefix), piece.offset - prefix.length);
-  return children;
+  const tree: Root = fromMarkdown(piece.text, {
+    extensions: [gfm(), knownLabels(seeds)],
+    mdastExtensions: [gfmFromMarkdown()],
+  });
+  // The parser counts from after a leading byte-order mark.
+  const skipped = byteOrderMark.test(piece.text) ? 1 : 0;
+  shiftPositions(tree.children, piece.line - 1, piece.offset + skipped);
+  return tree.children;
 }
 
 // Labels are kept normalized the way the parser compares them. A normalized

@@ -1,5 +1,5 @@
 import type { Element, ElementContent, Root as HastRoot } from "hast";
-import { toHtml } from "hast-util-to-html";
+import { toHtml as writeHtml } from "hast-util-to-html";
 import { countLines, type RenderedPart } from "./renderPieces";
 
 // A large document reaches the page as HTML text: the web view's own parser
@@ -84,6 +84,16 @@ function mirrorProperties(element: Element) {
     properties.style = `text-align: ${properties.align};`;
     delete properties.align;
   }
+}
+
+// React puts a carriage return into the page as it is; the page's HTML parser
+// reads one written out as a line feed, but keeps one written as a reference.
+// Outside text and attribute values the writer writes none.
+const carriageReturn = /\r/g;
+
+/** HTML for the page's parser to build what React would build. */
+export function toHtml(node: Parameters<typeof writeHtml>[0]): string {
+  return writeHtml(node).replace(carriageReturn, "&#13;");
 }
 
 /** The HTML of one finished piece; the tree is changed on the way. */

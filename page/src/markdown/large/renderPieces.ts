@@ -2,7 +2,7 @@ import type { Element, Root as HastRoot } from "hast";
 import type { Definition, FootnoteDefinition, Nodes, RootContent } from "mdast";
 import { finishPiece } from "./finishPiece";
 import { fillPlaceholders, finishApart, type FinishedApart } from "./finishedElsewhere";
-import { byteOrderMark, parsePiece, type Seeds } from "./parsePieces";
+import { parsePiece, type Seeds } from "./parsePieces";
 import { createConverterOver, emptySharedState } from "./piecesToHast";
 import { findLabelCandidates, type LabelCandidates } from "./referenceLabels";
 import { splitIntoGrowingPieces, type Piece } from "./splitIntoPieces";
@@ -155,7 +155,9 @@ export interface PiecePlan {
 // Where the pieces are cut and which labels each may use or define: cheap,
 // and the same wherever it is worked out.
 export function planPieces(input: string, sizes: PieceSizes = defaultPieceSizes): PiecePlan {
-  const text = withLineFeeds(input).replace(byteOrderMark, "");
+  // A leading byte-order mark stays: the parser drops one, as the whole-text
+  // parse does.
+  const text = withLineFeeds(input);
   const pieces = splitIntoGrowingPieces(text, sizes.firstPieceSize, sizes.largestPieceSize);
   if (pieces.some((piece) => holdsLineLongerThan(piece.text, longestRenderedLine))) {
     throw new Error(tooLongToRender);

@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { findCutPoints, splitIntoPieces } from "./splitIntoPieces";
+import { findCutPoints } from "./blockCuts";
+import { splitIntoPieces } from "./splitIntoPieces";
 
 // Line numbers (1-based) before which a cut is made.
 function cutLines(text: string): number[] {
@@ -10,7 +11,8 @@ describe("findCutPoints", () => {
   it.each([
     ["paragraphs separated by a blank line", "a\n\nb\n\nc", [3, 5]],
     ["no blank line: lazy continuation or one paragraph", "> a\nb\n\nc", [4]],
-    ["list items separated by a blank line stay together", "- a\n\n- b\n\n1. c\n\n2) d", []],
+    ["list items separated by a blank line stay together", "- a\n\n- b\n\n+ c", [5]],
+    ["a list of another kind is a new block", "- a\n\n1. c\n\n2) d", [3, 5]],
     ["a paragraph after a list ends it", "- a\n\n  more\n\nafter", [5]],
     ["indented lines never start a piece", "a\n\n    code\n\n\tcode", []],
     ["fenced code with blank lines", "```js\na\n\nb\n```\n\nafter", [7]],
@@ -22,7 +24,17 @@ describe("findCutPoints", () => {
     ["HTML block ending at a blank line", "<div>\n\nx", [3]],
     ["block quotes separated by a blank line", "> a\n\n> b", [3]],
     ["definitions and footnotes", "[a]: /u\n\n[^1]: note\n\n    more\n\nx", [3, 7]],
-    ["CR LF line ends", "a\r\n\r\nb\r\rc", [3, 5]],
+    ["no cut before a byte-order mark", "a\n\n\uFEFFb\n\nc", [5]],
+    [
+      "a fence line inside an HTML block that ends at a blank line",
+      "<div>\n```\n\n```\n\na\n```",
+      [4],
+    ],
+    ["an HTML comment closed on its opening line", "<!-->\n\nx\n\n-->\n\ny", [3, 5, 7]],
+    ["an indented fence over a blank line", "  ```\n  a\n\n  b\n  ```\n\n# next\n\nlast", [7, 9]],
+    ["no cut after a fence left open in a list item", "- ```\n  x\n\nnext\n\nlast", [6]],
+    ["no cut after an HTML block left open in a list item", "- <pre>\n\nnext\n\nlast", [5]],
+    ["no new container cut after indented code", "    d\n\n> -\n\nlast", [5]],
     ["a run of one-line definitions", "[a]: /a\n[b]: /b 'B'\n[c]: /c \"C\"\n\nx", [2, 3, 5]],
     ["a definition run starting after a blank line", "p\n\n[a]: /a\n[b]: /b\nx\n[c]: /c", [3, 4]],
     ["a title on the next line ends the run", "[a]: /a\n'A'\n[b]: /b", []],
@@ -35,11 +47,14 @@ describe("findCutPoints", () => {
     expect(cutLines(text)).toEqual(expected);
   });
 
-  it("gives up when an indented fence may have ended with a list item", () => {
-    // Inside the list item the fence ends with the item; at top level it
-    // would run on. Without parsing the scanner cannot tell, so it stops.
-    const text = "- a\n\n  ```\n  x\n\nafter\n\n```\ncode\n\nnot a cut\n```\n\nz";
-    expect(cutLines(text)).toEqual([]);
+  it("knows where an indented fence ends: with its list item, or at its closing fence", () => {
+    const inItem = "- a\n\n  ```\n  x\n\nafter\n\n```\ncode\n\nnot a cut\n```\n\nz";
+    expect(cutLines(inItem)).toEqual([8, 14]);
+    // A common slip: the closing fence lost its indentation, so it opens a
+    // fence at top level instead, and every fence after it is off by one.
+    const slip =
+      "1. Run:\n   ```\n   npm i\n```\n\nMore text\n\n```\ncode\n```\n\nin code\n\n```\n\nafter";
+    expect(cutLines(slip)).toEqual([16]);
   });
 });
 
@@ -52,6 +67,7 @@ describe("splitIntoPieces", () => {
       [0, 1],
       [5, 3],
       [11, 5],
+      [21, 9],
       [31, 13],
     ]);
   });
