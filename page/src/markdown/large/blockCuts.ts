@@ -13,9 +13,9 @@ import type { Event, Token, TokenizeContext } from "micromark-util-types";
 // - follows no construct that the end of a piece would close otherwise than
 //   the line does: a fenced code block or an HTML block left open in a
 //   container (the container's end closes it, without the blank lines before
-//   that end, while the end of the text keeps them), and indented code before
-//   a new container (the parser lets an empty list item or one not starting
-//   at 1 open only when nothing is open before it).
+//   that end, while the end of the text keeps them), and indented code (the
+//   parser lets an empty list item or one not starting at 1 open only when
+//   nothing is open before it, and indented code stays open over blank lines).
 // A byte-order mark would be dropped from the start of a piece, so no cut is
 // made before one. Inside a top-level run of link reference definitions, one
 // to a line, a cut is also made before each definition: such a run parses the
@@ -124,7 +124,6 @@ export function findCutPoints(text: string): Cut[] {
       container += 1;
     }
     const inContainer = container < containers.length && containers[container].start < start;
-    const startsContainer = container < containers.length && containers[container].start === start;
     while (construct < constructs.length && constructs[construct].end <= start) {
       before = constructs[construct];
       beforeInContainer = before.start < lastContainerEnd || inContainer;
@@ -146,7 +145,7 @@ export function findCutPoints(text: string): Cut[] {
       beforeInContainer &&
       before !== undefined &&
       (before.type === "htmlFlow" || (before.type === "codeFenced" && !before.closed));
-    const afterIndentedCode = startsContainer && before?.type === "codeIndented";
+    const afterIndentedCode = before?.type === "codeIndented";
     if (start > 0 && previousBlank && blockStart && !afterOpenInContainer && !afterIndentedCode) {
       cuts.push({ offset: start, line: lineNumber });
     }
