@@ -24,13 +24,6 @@ import type { Event, Token, TokenizeContext } from "micromark-util-types";
 // the title closed on the same line), so that each definition of a run is
 // complete on its line.
 
-export interface Cut {
-  /** Where the piece after the cut starts (UTF-16 code units). */
-  offset: number;
-  /** Its first line's number, 1-based. */
-  line: number;
-}
-
 interface Span {
   type: string;
   start: number;
@@ -100,10 +93,10 @@ function blockSpans(text: string) {
   return { containers, constructs };
 }
 
-/** Offsets (and line numbers) of every line start where a cut is safe. */
-export function findCutPoints(text: string): Cut[] {
+/** The offsets of every line start where a cut is safe, in order. */
+export function findCutPoints(text: string): number[] {
   const { containers, constructs } = blockSpans(text);
-  const cuts: Cut[] = [];
+  const cuts: number[] = [];
   let container = 0;
   let construct = 0;
   // The last construct that ended at or before the line, and whether it sits
@@ -113,12 +106,10 @@ export function findCutPoints(text: string): Cut[] {
   let lastContainerEnd = -1;
   let runOfDefinitions = false;
   let previousBlank = false;
-  let lineNumber = 0;
   let start = 0;
   while (start <= text.length) {
     const feed = text.indexOf("\n", start);
     const end = feed === -1 ? text.length : feed;
-    lineNumber += 1;
     while (container < containers.length && containers[container].end <= start) {
       lastContainerEnd = containers[container].end;
       container += 1;
@@ -147,13 +138,13 @@ export function findCutPoints(text: string): Cut[] {
       (before.type === "htmlFlow" || (before.type === "codeFenced" && !before.closed));
     const afterIndentedCode = before?.type === "codeIndented";
     if (start > 0 && previousBlank && blockStart && !afterOpenInContainer && !afterIndentedCode) {
-      cuts.push({ offset: start, line: lineNumber });
+      cuts.push(start);
     }
     // A run of definitions starts where a top-level block starts.
     const definition = line.charAt(0) === "[" && oneLineDefinition.test(line);
     const continuesRun: boolean = runOfDefinitions && definition && !inContainer;
-    if (continuesRun && cuts[cuts.length - 1]?.offset !== start) {
-      cuts.push({ offset: start, line: lineNumber });
+    if (continuesRun && cuts[cuts.length - 1] !== start) {
+      cuts.push(start);
     }
     runOfDefinitions =
       definition &&

@@ -49,6 +49,47 @@ describe("the large-document path shows what the whole-text renderer shows", () 
       "raw HTML and filtered addresses",
       "<b>x</b>\n\n<div>\n\n[j](javascript:alert(1)) ![i](file:///x)\n",
     ],
+    ["lazy continuation in a block quote", "> a\nlazy\n\nb\n"],
+    ["lazy continuation in a list item", "- a\nlazy\n\nb\n"],
+    ["lists separated by blank lines and a paragraph", "- a\n\n\n- b\n\npara\n\n- c\n\n3. d\n"],
+    ["a loose list before a cut", "1. a\n\n2. b\n\n   c\n\nafter\n"],
+    ["a task list", "- [ ] a\n- [x] b\n\nafter\n"],
+    [
+      "reference used before its definition",
+      "[foo] and [bar][]\n\ntext\n\n[foo]: /f\n\n[BAR]: /b 'T'\n",
+    ],
+    ["first definition of a label wins", "[x]\n\n[x]: /first\n\n[x]: /second\n"],
+    ["definition-like text in code is no definition", "[x]\n\n```\n[x]: /nope\n```\n\nend\n"],
+    ["definition in a paragraph is no definition", "[x]\n\nsome text\n[x]: /nope\n\nend\n"],
+    ["definition inside a block quote", "[q]\n\n> [q]: /quoted\n\nend\n"],
+    ["label over two lines in a block quote", "[a b]\n\n> [a\n> b]: /ab\n\nend\n"],
+    ["link label that looks like a footnote", "[^x]\n\n[^x]: /link\n"],
+    ["link label with a caret and a space", "[^x y]\n\n[^x y]: /link\n"],
+    [
+      "footnotes used in several pieces",
+      "a[^1] b[^n]\n\nc[^1]\n\n[^n]: N\n\nd[^1][^n][^none]\n\n[^1]: One\n\n    more\n",
+    ],
+    ["footnote defined before use, never used", "[^a]: unused\n\n[^b]: used\n\nx[^b]\n"],
+    ["setext headings", "Title\n=====\n\nSub\n---\n\npara\n\n---\n\nEnd\n"],
+    [
+      "indented code after a paragraph",
+      "para\n    not code\n\n    code\n\n\n    more code\n\nafter\n",
+    ],
+    ["HTML blocks", "<div>\n*x*\n\n<!--\n\n-->\n\n<pre>\n\n</pre>\n\n<p>after</p>\n"],
+    [
+      "fenced code with blank lines and languages",
+      "```js\nlet a;\n\nlet b;\n```\n\n~~~rust\nfn x() {}\n~~~\n",
+    ],
+    ["an unclosed fence", "a\n\n```\n\nrest is code\n"],
+    ["tables", "| a | b |\n|:-|-:|\n| 1 | 2 |\n\n| c |\n|---|\n"],
+    [
+      "autolinks of every kind",
+      "www.a.com and https://b.org/x) and me@c.net <http://d.e>\n\nnext\n",
+    ],
+    ["a byte-order mark and CR LF line ends", "\uFEFF# a\r\n\r\nb [r]\r\n\r\n[r]: /r\r\n"],
+    ["no line end at the end", "a\n\nb"],
+    ["empty text", ""],
+    ["only blank lines", "\n\n\n"],
   ])("%s", (_name, text) => {
     expectSameAsWhole(text, everyCut);
     expectSameAsWhole(text);

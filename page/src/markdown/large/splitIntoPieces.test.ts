@@ -1,10 +1,10 @@
 import { describe, expect, it } from "vitest";
 import { findCutPoints } from "./blockCuts";
-import { splitIntoPieces } from "./splitIntoPieces";
+import { splitIntoGrowingPieces } from "./splitIntoPieces";
 
 // Line numbers (1-based) before which a cut is made.
 function cutLines(text: string): number[] {
-  return findCutPoints(text).map((cut) => cut.line);
+  return findCutPoints(text).map((cut) => text.slice(0, cut).split("\n").length);
 }
 
 describe("findCutPoints", () => {
@@ -58,23 +58,23 @@ describe("findCutPoints", () => {
   });
 });
 
-describe("splitIntoPieces", () => {
+describe("splitIntoGrowingPieces", () => {
   it("covers the whole text, starting pieces at cut points", () => {
     const text = "# a\n\npara\n\n```\n\n```\n\n- x\n\n- y\n\nend\n";
-    const pieces = splitIntoPieces(text, 1);
+    const pieces = splitIntoGrowingPieces(text, 1, 1);
     expect(pieces.map((piece) => piece.text).join("")).toBe(text);
-    expect(pieces.map((piece) => [piece.offset, piece.line])).toEqual([
-      [0, 1],
-      [5, 3],
-      [11, 5],
-      [21, 9],
-      [31, 13],
+    expect(pieces.map((piece) => piece.text)).toEqual([
+      "# a\n\n",
+      "para\n\n",
+      "```\n\n```\n\n",
+      "- x\n\n- y\n\n",
+      "end\n",
     ]);
   });
 
   it("merges cut points until a piece reaches the size asked for", () => {
     const text = Array.from({ length: 100 }, (_, index) => `p${index}`).join("\n\n");
-    const pieces = splitIntoPieces(text, 50);
+    const pieces = splitIntoGrowingPieces(text, 50, 50);
     expect(pieces.length).toBeGreaterThan(3);
     expect(pieces.slice(0, -1).every((piece) => piece.text.length >= 50)).toBe(true);
     expect(pieces.map((piece) => piece.text).join("")).toBe(text);
