@@ -135,22 +135,14 @@ describe("the large-document path shows what the whole-text renderer shows", () 
     ["two byte-order marks", "\uFEFF\uFEFF# h\n\npara\n"],
     ["a byte-order mark at a cut", "a\n\n\uFEFF# h\n"],
     ["indented code before a block quote of an empty item", "    d\n\n> -\n"],
+    ["a link inside a link", "[see <https://a.b>](/u) tail\n\nx\n"],
+    ["a footnote call inside a link", "[a[^n]](/u)\n\nx\n\n[^n]: note\n\n[b[^n]](/v)\n"],
     ["a carriage return written as a reference", "a&#13;b\n\n`c&#13;d`\n\n[e](/&#13;f)\n"],
   ])("%s", (_name, text) => {
     for (const helpers of paths) {
       expectSameAsWhole(text, everyCut, helpers);
       expectSameAsWhole(text, undefined, helpers);
     }
-  });
-
-  // React nests a link inside a link as the tree says; the page's HTML
-  // parser, which builds a large document's pieces, closes the outer link
-  // first. Until the pieces can carry such a tree, these differ.
-  it.fails.each([
-    ["a link inside a link", "[see <https://a.b>](/u) tail\n\nx\n"],
-    ["a footnote call inside a link", "[a[^n]](/u)\n\nx\n\n[^n]: note\n"],
-  ])("not yet: %s", (_name, text) => {
-    expectSameAsWhole(text, everyCut);
   });
 
   const suites = [

@@ -1,5 +1,6 @@
 import type { Element, ElementContent, Root as HastRoot } from "hast";
 import { toHtml as writeHtml } from "hast-util-to-html";
+import { NESTED_LINK } from "./pageHtml";
 import { countLines, type RenderedPart } from "./renderPieces";
 
 // A large document reaches the page as HTML text: the web view's own parser
@@ -56,7 +57,7 @@ function asDocumentLink(link: Element) {
 const tableParts = new Set(["table", "thead", "tbody", "tfoot", "tr"]);
 const onlyWhitespace = /^[ \t\n\f\r]*$/;
 
-function mirrorReact(node: HastRoot | Element) {
+function mirrorReact(node: HastRoot | Element, inLink = false) {
   if (node.type === "element" && tableParts.has(node.tagName)) {
     node.children = node.children.filter(
       (child) => child.type !== "text" || !onlyWhitespace.test(child.value),
@@ -64,9 +65,12 @@ function mirrorReact(node: HastRoot | Element) {
   }
   for (const child of node.children) {
     if (child.type !== "element") continue;
-    if (child.tagName === "a") asDocumentLink(child);
+    const isLink = child.tagName === "a";
+    if (isLink) asDocumentLink(child);
     else mirrorProperties(child);
-    mirrorReact(child);
+    mirrorReact(child, inLink || isLink);
+    // See `NESTED_LINK`.
+    if (isLink && inLink) child.tagName = NESTED_LINK;
   }
 }
 
