@@ -38,6 +38,10 @@ const blank = /^[ \t]*$/;
 const BYTE_ORDER_MARK = 0xfeff;
 
 type Tokenizer = TokenizeContext;
+
+// What the flow holds between constructs: line ends and the white space of
+// blank lines.
+const trivia = new Set(["lineEnding", "lineEndingBlank", "linePrefix", "whitespace"]);
 type FlowToken = Token & { _tokenizer?: Tokenizer };
 
 // Top-level containers, and every flow construct at the top of its flow.
@@ -74,7 +78,7 @@ function blockSpans(text: string) {
         level -= 1;
         continue;
       }
-      if (level === 0 && token.type !== "lineEnding" && token.type !== "lineEndingBlank") {
+      if (level === 0 && !trivia.has(token.type)) {
         fenced = {
           type: token.type,
           start: token.start.offset + shift,

@@ -35,6 +35,7 @@ describe("findCutPoints", () => {
     ["no cut after a fence left open in a list item", "- ```\n  x\n\nnext\n\nlast", [6]],
     ["no cut after an HTML block left open in a list item", "- <pre>\n\nnext\n\nlast", [5]],
     ["no new container cut after indented code", "    d\n\n> -\n\nlast", [5]],
+    ["no cut after indented code and a line of spaces", "    d\n  \n-\n\nlast", [5]],
     ["a run of one-line definitions", "[a]: /a\n[b]: /b 'B'\n[c]: /c \"C\"\n\nx", [2, 3, 5]],
     ["a definition run starting after a blank line", "p\n\n[a]: /a\n[b]: /b\nx\n[c]: /c", [3, 4]],
     ["a title on the next line ends the run", "[a]: /a\n'A'\n[b]: /b", []],
