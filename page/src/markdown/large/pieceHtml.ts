@@ -1,13 +1,37 @@
 import type { Element, ElementContent, Root as HastRoot } from "hast";
 import { toHtml as writeHtml } from "hast-util-to-html";
 import { NESTED_LINK } from "./pageHtml";
-import { countLines, type RenderedPart } from "./renderPieces";
 
 // A large document reaches the page as HTML text: the web view's own parser
 // builds its elements far faster than React would, and a string costs little
 // to pass from the worker. The HTML must give the elements that the
 // whole-text renderer gives, so where React's output differs from the tree,
 // the difference is mirrored here.
+
+export type RenderedPart =
+  | ({
+      kind: "piece";
+      index: number;
+      /** Lines of source text the piece covers. */
+      sourceLines: number;
+    } & (
+      | {
+          /** The piece's finished HTML tree, without source positions. */
+          tree: HastRoot;
+        }
+      | {
+          /** The piece's HTML, where it was finished on another thread. */
+          html: string;
+        }
+    ))
+  | { kind: "footnotes"; section: Element };
+
+/** Lines in `text`, the last one counted whether or not a line end closes it. */
+export function countLines(text: string): number {
+  let lines = text.length > 0 && !text.endsWith("\n") ? 1 : 0;
+  for (let feed = text.indexOf("\n"); feed >= 0; feed = text.indexOf("\n", feed + 1)) lines += 1;
+  return lines;
+}
 
 /** Consecutive notes of the footnote section's list. */
 export interface NoteGroup {

@@ -1,6 +1,6 @@
-import type { Element, Root as HastRoot } from "hast";
 import type { Definition, FootnoteDefinition, Nodes, RootContent } from "mdast";
 import { finishPiece } from "./finishPiece";
+import { countLines, type RenderedPart } from "./pieceHtml";
 import { fillPlaceholders, finishApart, type FinishedApart } from "./finishedElsewhere";
 import { type Labels } from "./knownLabels";
 import { parsePiece } from "./parsePiece";
@@ -15,24 +15,6 @@ import { withLineFeeds } from "../withLineFeeds";
 // definitions it uses are parsed: those are found through the label scan and
 // parsed out of turn, so a reference to a definition at the end of the text
 // costs one extra piece, not the whole text.
-
-export type RenderedPart =
-  | ({
-      kind: "piece";
-      index: number;
-      /** Lines of source text the piece covers. */
-      sourceLines: number;
-    } & (
-      | {
-          /** The piece's finished HTML tree, without source positions. */
-          tree: HastRoot;
-        }
-      | {
-          /** The piece's HTML, where it was finished on another thread. */
-          html: string;
-        }
-    ))
-  | { kind: "footnotes"; section: Element };
 
 export interface PieceSizes {
   firstPieceSize: number;
@@ -84,13 +66,6 @@ interface PieceEntry {
 }
 
 const noLabels: Labels = { links: [], footnotes: [] };
-
-/** Lines in `text`, the last one counted whether or not a line end closes it. */
-export function countLines(text: string): number {
-  let lines = text.length > 0 && !text.endsWith("\n") ? 1 : 0;
-  for (let feed = text.indexOf("\n"); feed >= 0; feed = text.indexOf("\n", feed + 1)) lines += 1;
-  return lines;
-}
 
 // First definition of each label in document order, the converter's rule.
 function definitionsIn(children: RootContent[]): PieceDefinitions {
