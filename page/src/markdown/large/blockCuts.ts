@@ -5,7 +5,8 @@ import type { Event, Token, TokenizeContext } from "micromark-util-types";
 // Where top-level blocks end, as the parser itself sees them. The parser's
 // block pass (containers and flow, before the inline content is parsed) is a
 // fraction of the whole parse, and only it knows for sure whether a line
-// continues a list item, a fenced code block or an HTML block. A cut is made
+// continues a list item, a fenced code block or an HTML block; it reads the
+// whole text before the first cut is known. A cut is made
 // before a line that
 // - follows a blank line and starts with a character other than white space
 //   in its first column (no lazy continuation, no indented code),

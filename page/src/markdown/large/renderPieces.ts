@@ -128,8 +128,9 @@ export interface PiecePlan {
   parseOrder: number[];
 }
 
-// Where the pieces are cut and which labels each may use or define: cheap,
-// and the same wherever it is worked out.
+// Where the pieces are cut and which labels each may use or define, the same
+// wherever it is worked out. Cutting reads the whole text with the parser's
+// block pass, so the first piece waits for it.
 export function planPieces(input: string, sizes: PieceSizes = defaultPieceSizes): PiecePlan {
   // A leading byte-order mark stays: the parser drops one, as the whole-text
   // parse does.
