@@ -5,8 +5,7 @@ import type { Event, Token, TokenizeContext } from "micromark-util-types";
 // Where top-level blocks end, as the parser itself sees them. The parser's
 // block pass (containers and flow, before the inline content is parsed) is a
 // fraction of the whole parse, and only it knows for sure whether a line
-// continues a list item, a fenced code block or an HTML block; it reads the
-// whole text before the first cut is known. A cut is made
+// continues a list item, a fenced code block or an HTML block. A cut is made
 // before a line that
 // - follows a blank line and starts with a character other than white space
 //   in its first column (no lazy continuation, no indented code),
@@ -98,8 +97,8 @@ function blockSpans(text: string) {
   return { containers, constructs };
 }
 
-/** The offsets of every line start where a cut is safe, in order. */
-export function findCutPoints(text: string): number[] {
+// Every cut in `text`, read as a text of its own.
+function cutsIn(text: string): number[] {
   const { containers, constructs } = blockSpans(text);
   const cuts: number[] = [];
   let container = 0;
@@ -158,6 +157,159 @@ export function findCutPoints(text: string): number[] {
     previousBlank = isBlank;
     if (feed === -1) break;
     start = feed + 1;
+  }
+  return cuts;
+}
+
+// The block pass can read the text a stretch at a time. A stretch starts at a
+// cut, where the parser is in the state it starts a text in, so the cuts it
+// gives are the whole text's, except on its last line, where the end of the
+// stretch closes what the text may go on with: that line is left for the
+// next stretch. Stretches keep the pass's memory small, let the first cuts be
+// known long before the last, and can be read side by side.
+
+/**
+ * The cuts in `stretch`, a part of a text that starts at one of its cuts (or
+ * at its start) and ends at a line end; `last` says whether it ends the text.
+ * The cuts are offsets in the stretch; none is on its last line unless it
+ * ends the text.
+ */
+export function cutsInStretch(stretch: string, last: boolean): number[] {
+  const cuts = cutsIn(stretch);
+  if (last) return cuts;
+  const lastLine = stretch.lastIndexOf("\n", stretch.length - 2) + 1;
+  return cuts.filter((cut) => cut < lastLine);
+}
+
+// The block pass reads this much of the text at a time.
+const STRETCH_LENGTH = 128 * 1024;
+
+/** The end of the stretch that starts at `from` and holds at least `length` characters. */
+function stretchEnd(text: string, from: number, length: number): number {
+  const feed = text.indexOf("\n", from + length - 1);
+  return feed === -1 ? text.length : feed + 1;
+}
+
+/**
+ * The cuts of `text` after `from`, which is a cut or the start, in order, a
+ * stretch at a time: each step of the iterator reads one more stretch.
+ */
+export function* cutPointsInStretches(
+  text: string,
+  from = 0,
+  stretchLength = STRETCH_LENGTH,
+): Generator<number[], void, undefined> {
+  let length = stretchLength;
+  for (;;) {
+    const to = stretchEnd(text, from, length);
+    const last = to === text.length;
+    const found = cutsInStretch(text.slice(from, to), last).map((cut) => cut + from);
+    if (last) {
+      yield found;
+      return;
+    }
+    if (found.length === 0) {
+      // One block longer than the stretch: read it in a longer one.
+      length *= 2;
+      continue;
+    }
+    yield found;
+    from = found[found.length - 1];
+    length = stretchLength;
+  }
+}
+
+/** The offsets of every line start where a cut is safe, in order. */
+export function findCutPoints(text: string): number[] {
+  const cuts: number[] = [];
+  for (const found of cutPointsInStretches(text)) {
+    for (const cut of found) cuts.push(cut);
+  }
+  return cuts;
+}
+
+// A heading after a blank line nearly always starts a top-level block.
+const likelyCut = /\n[ \t]*\n(?=#{1,6}[ \t])/g;
+
+/** A stretch of a text read from a start that may not be a cut, to be checked by the one before. */
+export interface GuessedStretch {
+  /** Where it starts. */
+  from: number;
+  /** The stretch itself: a little past the start of the next one, if there is one. */
+  text: string;
+  last: boolean;
+}
+
+// How far a stretch reaches into the next, to see whether the next one's
+// start is a cut.
+const OVERLAP = 4 * 1024;
+
+/**
+ * Up to `count` stretches that share the text, to be read side by side, each
+ * starting at a likely cut and reaching a little into the next.
+ */
+export function guessStretches(text: string, count: number, overlap = OVERLAP): GuessedStretch[] {
+  const starts = [0];
+  for (let part = 1; part < count; part += 1) {
+    likelyCut.lastIndex = Math.max(
+      starts[starts.length - 1] + 1,
+      Math.floor((text.length * part) / count),
+    );
+    const found = likelyCut.exec(text);
+    if (!found) break;
+    starts.push(found.index + found[0].length);
+  }
+  return starts.map((from, index) => {
+    const next = starts[index + 1];
+    const to = next === undefined ? text.length : stretchEnd(text, next, overlap);
+    return { from, text: text.slice(from, to), last: to === text.length };
+  });
+}
+
+/**
+ * Every cut of `text`, from the cuts of the stretches `guessStretches` gave
+ * (`found[i]` for `stretches[i]`, offsets in the stretch). Where a stretch's
+ * start turns out to be no cut, the text from the last cut before it is read
+ * again, until a later stretch's start is confirmed.
+ */
+export function joinStretches(
+  text: string,
+  stretches: readonly GuessedStretch[],
+  found: readonly (readonly number[])[],
+): number[] {
+  const cuts: number[] = [];
+  const startIndex = new Map(stretches.map(({ from }, index) => [from, index]));
+  let index = 0;
+  while (index < stretches.length) {
+    const { from } = stretches[index];
+    const next = stretches[index + 1]?.from;
+    const own = found[index].map((cut) => cut + from);
+    if (next === undefined) {
+      for (const cut of own) cuts.push(cut);
+      break;
+    }
+    for (const cut of own) if (cut < next) cuts.push(cut);
+    if (own.includes(next)) {
+      cuts.push(next);
+      index += 1;
+      continue;
+    }
+    // Read on from the last cut known, until a stretch's start is confirmed.
+    let resumed = -1;
+    for (const more of cutPointsInStretches(text, cuts[cuts.length - 1] ?? from)) {
+      for (const cut of more) {
+        if (cut <= (cuts[cuts.length - 1] ?? -1)) continue;
+        cuts.push(cut);
+        const at = startIndex.get(cut);
+        if (at !== undefined && at > index) {
+          resumed = at;
+          break;
+        }
+      }
+      if (resumed >= 0) break;
+    }
+    if (resumed < 0) break;
+    index = resumed;
   }
   return cuts;
 }

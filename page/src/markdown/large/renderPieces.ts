@@ -49,6 +49,13 @@ function holdsLineLongerThan(text: string, length: number): boolean {
   }
 }
 
+/** The text as the plan cuts it. */
+export function textToPlan(input: string): string {
+  // A leading byte-order mark stays: the parser drops one, as the whole-text
+  // parse does.
+  return withLineFeeds(input);
+}
+
 type LabelKind = "links" | "footnotes";
 
 export interface PieceDefinitions {
@@ -130,12 +137,15 @@ export interface PiecePlan {
 
 // Where the pieces are cut and which labels each may use or define, the same
 // wherever it is worked out. Cutting reads the whole text with the parser's
-// block pass, so the first piece waits for it.
-export function planPieces(input: string, sizes: PieceSizes = defaultPieceSizes): PiecePlan {
-  // A leading byte-order mark stays: the parser drops one, as the whole-text
-  // parse does.
-  const text = withLineFeeds(input);
-  const pieces = splitIntoGrowingPieces(text, sizes.firstPieceSize, sizes.largestPieceSize);
+// block pass, so the first piece waits for it, unless `cuts` (those of the
+// text with line feeds, see `textToPlan`) were found already.
+export function planPieces(
+  input: string,
+  sizes: PieceSizes = defaultPieceSizes,
+  cuts?: readonly number[],
+): PiecePlan {
+  const text = textToPlan(input);
+  const pieces = splitIntoGrowingPieces(text, sizes.firstPieceSize, sizes.largestPieceSize, cuts);
   if (pieces.some((piece) => holdsLineLongerThan(piece.text, longestRenderedLine))) {
     throw new Error(tooLongToRender);
   }

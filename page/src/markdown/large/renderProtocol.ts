@@ -31,9 +31,10 @@ export interface WarmUp {
 }
 
 /**
- * Asks a worker to help another: to parse and finish the pieces that come
- * over `port` from the render worker, as a {@link HelperWork}, and send them
- * back there.
+ * Asks a worker to help another: to find the cuts in the stretches of the
+ * text that come over `port` from the render worker, as {@link CutsRequest}s,
+ * then to parse and finish the pieces that come, as a {@link HelperWork}, and
+ * send them back there.
  */
 export interface HelpRequest {
   port: MessagePort;
@@ -46,6 +47,18 @@ export interface HelpRequest {
 export interface HelperWork {
   pieces: PieceToParse[];
   marker: string;
+}
+
+/** A stretch of the text in which to find the cuts (see `cutsInStretch`). */
+export interface CutsRequest {
+  stretch: string;
+  last: boolean;
+}
+
+/** The cuts in the stretch asked for, or `null` where they could not be found. */
+export interface CutsReply {
+  kind: "cuts";
+  cuts: number[] | null;
 }
 
 export type HelperMessage =

@@ -11,7 +11,7 @@ export interface Piece {
 }
 
 /**
- * Splits `text` at safe cut points into pieces that start at `firstSize`
+ * Splits `text` at safe cut points (`cuts`, when they are known already) into pieces that start at `firstSize`
  * characters and double up to `largestSize`: the first screen is parsed
  * sooner, while later pieces stay large enough to keep the per-piece overhead
  * small.
@@ -20,11 +20,12 @@ export function splitIntoGrowingPieces(
   text: string,
   firstSize: number,
   largestSize: number,
+  cuts: readonly number[] = findCutPoints(text),
 ): Piece[] {
   const sizeOfPiece = (index: number) => Math.min(largestSize, firstSize * 2 ** index);
   const pieces: Piece[] = [];
   let offset = 0;
-  for (const cut of findCutPoints(text)) {
+  for (const cut of cuts) {
     if (cut - offset >= sizeOfPiece(pieces.length)) {
       pieces.push({ text: text.slice(offset, cut) });
       offset = cut;
