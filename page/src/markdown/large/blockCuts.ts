@@ -229,7 +229,7 @@ export function findCutPoints(text: string): number[] {
 }
 
 // A heading after a blank line nearly always starts a top-level block.
-const likelyCut = /\n[ \t]*\n(?=#{1,6}[ \t])/g;
+const likelyCut = /(?<=\n[ \t]*\n)#{1,6}[ \t]/g;
 
 /** A stretch of a text read from a start that may not be a cut, to be checked by the one before. */
 export interface GuessedStretch {
@@ -257,7 +257,7 @@ export function guessStretches(text: string, count: number, overlap = OVERLAP): 
     );
     const found = likelyCut.exec(text);
     if (!found) break;
-    starts.push(found.index + found[0].length);
+    starts.push(found.index);
   }
   return starts.map((from, index) => {
     const next = starts[index + 1];

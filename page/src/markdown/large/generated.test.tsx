@@ -1,8 +1,9 @@
 // @vitest-environment jsdom
 import fc from "fast-check";
-import { describe, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import { everyCut, expectSameAsWhole, paths } from "../testSupport/sameAsWhole";
-import { defaultPieceSizes } from "./renderPieces";
+import { cutsAStretchAtATime, cutsSideBySide, wholePassCuts } from "../testSupport/stretchCuts";
+import { defaultPieceSizes, textToPlan } from "./renderPieces";
 
 // Documents made of the constructs that decide where a piece may end and how
 // a piece's references resolve, put next to each other in every order: fences
@@ -128,5 +129,29 @@ describe("generated documents show what the whole-text renderer shows", () => {
       );
     },
     Math.max(120_000, documents * 200),
+  );
+
+  // Several documents one after another, so that stretches start at
+  // headings inside fences, HTML blocks and containers as well as at cuts.
+  it(
+    `${documents * 5} documents read in stretches, one after another and side by side`,
+    () => {
+      fc.assert(
+        fc.property(
+          fc.array(generatedDocument, { minLength: 1, maxLength: 6 }),
+          fc.integer({ min: 1, max: 200 }),
+          fc.integer({ min: 2, max: 6 }),
+          fc.integer({ min: 1, max: 80 }),
+          (parts, length, count, overlap) => {
+            const text = textToPlan(parts.join("\n\n# heading\n\n"));
+            const expected = wholePassCuts(text);
+            expect(cutsAStretchAtATime(text, length)).toEqual(expected);
+            expect(cutsSideBySide(text, count, overlap)).toEqual(expected);
+          },
+        ),
+        { numRuns: documents * 5, seed: seed === undefined ? undefined : Number(seed) },
+      );
+    },
+    Math.max(60_000, documents * 50),
   );
 });

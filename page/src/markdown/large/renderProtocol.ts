@@ -17,6 +17,12 @@ export interface RenderRequest {
   job: number;
   source: TextSource;
   helpers: MessagePort[];
+  /**
+   * Whether the helpers may start on their pieces before the first piece is
+   * out: there are processors enough for the page, the render worker and
+   * every helper.
+   */
+  helpEarly?: boolean;
 }
 
 /** Tells the render worker that the helper in slot `helperLost` is gone: it parses that share itself. */

@@ -72,10 +72,7 @@ function workFromRenderer(port: MessagePort): Promise<HelperWork> {
   });
 }
 
-async function render({ job, source, helpers: ports }: RenderRequest) {
-  // The helpers get their pieces once the first piece is out: until then the
-  // other cores are the page's, and the first piece does not wait for them.
-  let helpersWait = ports.length > 0;
+async function render({ job, source, helpers: ports, helpEarly = false }: RenderRequest) {
   try {
     const text = textToPlan(textOf(source));
     // The helpers read the block pass beside this worker first.
@@ -89,6 +86,18 @@ async function render({ job, source, helpers: ports }: RenderRequest) {
       work.map((pieces) => new Set(pieces.map(({ index }) => index))),
     );
     current = { job, lost: (slot) => helped.lost(slot) };
+    // The helpers get their pieces once the first piece is out, unless there
+    // are processors to spare: until then the other cores are the page's.
+    // The first piece does not wait for them either way.
+    let helpersWait = ports.length > 0;
+    const startHelpers = () => {
+      if (!helpersWait) return;
+      helpersWait = false;
+      ports.forEach((port, slot) =>
+        port.postMessage({ pieces: work[slot], marker } satisfies HelperWork),
+      );
+    };
+    if (helpEarly) startHelpers();
     const parts = renderPlannedPieces(plan, helped.take);
     let nextPiece = 0;
     for (;;) {
@@ -101,12 +110,7 @@ async function render({ job, source, helpers: ports }: RenderRequest) {
       if (step.done) break;
       if (step.value.kind === "piece") nextPiece = step.value.index + 1;
       scope.postMessage({ job, kind: "part", part: partToHtml(step.value) });
-      if (helpersWait) {
-        helpersWait = false;
-        ports.forEach((port, slot) =>
-          port.postMessage({ pieces: work[slot], marker } satisfies HelperWork),
-        );
-      }
+      startHelpers();
     }
     scope.postMessage({ job, kind: "done" });
   } catch (error) {

@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { findCutPoints } from "./blockCuts";
+import { cutsAStretchAtATime, cutsSideBySide, wholePassCuts } from "../testSupport/stretchCuts";
+import { findCutPoints, guessStretches } from "./blockCuts";
 import { splitIntoGrowingPieces } from "./splitIntoPieces";
 
 // Line numbers (1-based) before which a cut is made.
@@ -56,6 +57,49 @@ describe("findCutPoints", () => {
     const slip =
       "1. Run:\n   ```\n   npm i\n```\n\nMore text\n\n```\ncode\n```\n\nin code\n\n```\n\nafter";
     expect(cutLines(slip)).toEqual([16]);
+  });
+});
+
+describe("reading the block pass in stretches", () => {
+  const heading = (n: number) => `# part ${n}\n\ntext ${n}\n\n`;
+  it.each([
+    ["headings that start blocks", [0, 1, 2, 3, 4, 5].map(heading).join("")],
+    [
+      "a heading line inside fenced code",
+      heading(1) + "```sh\n\n# not a heading\n\n```\n\n" + heading(2) + heading(3),
+    ],
+    [
+      "a heading line inside an HTML comment",
+      heading(1) + "<!--\n\n# not a heading\n\n-->\n\n" + heading(2) + heading(3),
+    ],
+    ["a heading after indented code, where no cut is made", heading(1) + "    code\n\n# h\n\nx\n"],
+    ["a fence open to the end", heading(1) + "```\n\n# a\n\n# b\n\n# c\n\n# d\n\n# e\n\n# f\n"],
+    ["a list item over many lines", "- a\n\n  b\n\n  c\n\n  d\n\n  e\n\n# f\n\ng\n"],
+    ["a run of definitions", "[a]: /a\n[b]: /b\n[c]: /c\n[d]: /d\n\n# e\n\n[f]: /f\n[g]: /g\n"],
+    ["a byte-order mark first", "\uFEFF" + [0, 1, 2, 3].map(heading).join("")],
+  ])("finds the whole pass's cuts: %s", (_name, text) => {
+    const expected = wholePassCuts(text);
+    for (const length of [1, 5, 12, 40]) {
+      expect(cutsAStretchAtATime(text, length), `stretches of ${length}`).toEqual(expected);
+    }
+    for (const count of [2, 3, 5, 8]) {
+      for (const overlap of [1, 10]) {
+        expect(cutsSideBySide(text, count, overlap), `${count} stretches`).toEqual(expected);
+      }
+    }
+  });
+
+  it("starts side-by-side stretches at likely cuts and reaches into the next one", () => {
+    const text = [0, 1, 2, 3].map(heading).join("");
+    const stretches = guessStretches(text, 4, 1);
+    expect(stretches.map(({ from }) => text.slice(from, from + 8))).toEqual([
+      "# part 0",
+      "# part 1",
+      "# part 2",
+      "# part 3",
+    ]);
+    expect(stretches[0].text).toBe(heading(0) + "# part 1\n");
+    expect(stretches.map(({ last }) => last)).toEqual([false, false, false, true]);
   });
 });
 
