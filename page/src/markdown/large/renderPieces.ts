@@ -49,11 +49,16 @@ function holdsLineLongerThan(text: string, length: number): boolean {
   }
 }
 
-/** The text as the plan cuts it. */
+/**
+ * The text as the plan cuts it. A text holding a line too long to render is
+ * refused here, before the block pass reads it.
+ */
 export function textToPlan(input: string): string {
   // A leading byte-order mark stays: the parser drops one, as the whole-text
   // parse does.
-  return withLineFeeds(input);
+  const text = withLineFeeds(input);
+  if (holdsLineLongerThan(text, longestRenderedLine)) throw new Error(tooLongToRender);
+  return text;
 }
 
 type LabelKind = "links" | "footnotes";
@@ -146,9 +151,6 @@ export function planPieces(
 ): PiecePlan {
   const text = textToPlan(input);
   const pieces = splitIntoGrowingPieces(text, sizes.firstPieceSize, sizes.largestPieceSize, cuts);
-  if (pieces.some((piece) => holdsLineLongerThan(piece.text, longestRenderedLine))) {
-    throw new Error(tooLongToRender);
-  }
   const entries: PieceEntry[] = pieces.map((piece) => ({
     piece,
     candidates: findLabelCandidates(piece.text),
