@@ -77,7 +77,14 @@ async function render({ job, source, helpers: ports, helpEarly = false }: Render
     const text = textToPlan(textOf(source));
     // The helpers read the block pass beside this worker first.
     const finding = findCutsWithHelpers(text, ports);
-    current = { job, lost: finding.lost };
+    const lostEarly = new Set<number>();
+    current = {
+      job,
+      lost(slot) {
+        lostEarly.add(slot);
+        finding.lost(slot);
+      },
+    };
     const plan = planPieces(text, undefined, await finding.cuts);
     const marker = ports.length > 0 ? placeholderMarker(text) : "";
     const work = ports.map((_, slot) => helperWork(plan, slot, ports.length));
@@ -86,6 +93,7 @@ async function render({ job, source, helpers: ports, helpEarly = false }: Render
       work.map((pieces) => new Set(pieces.map(({ index }) => index))),
     );
     current = { job, lost: (slot) => helped.lost(slot) };
+    for (const slot of lostEarly) helped.lost(slot);
     // The helpers get their pieces once the first piece is out, unless there
     // are processors to spare: until then the other cores are the page's.
     // The first piece does not wait for them either way.
