@@ -168,6 +168,13 @@ function cutsIn(text: string): number[] {
 // next stretch. Stretches keep the pass's memory small, let the first cuts be
 // known long before the last, and can be read side by side.
 
+// The cuts of a stretch that the text after it cannot change.
+function lasting(cuts: number[], stretch: string, last: boolean): number[] {
+  if (last) return cuts;
+  const lastLine = stretch.lastIndexOf("\n", stretch.length - 2) + 1;
+  return cuts.filter((cut) => cut < lastLine);
+}
+
 /**
  * The cuts in `stretch`, a part of a text that starts at one of its cuts (or
  * at its start) and ends at a line end; `last` says whether it ends the text.
@@ -175,10 +182,7 @@ function cutsIn(text: string): number[] {
  * ends the text.
  */
 export function cutsInStretch(stretch: string, last: boolean): number[] {
-  const cuts = cutsIn(stretch);
-  if (last) return cuts;
-  const lastLine = stretch.lastIndexOf("\n", stretch.length - 2) + 1;
-  return cuts.filter((cut) => cut < lastLine);
+  return lasting(findCutPoints(stretch), stretch, last);
 }
 
 // The block pass reads this much of the text at a time.
@@ -203,7 +207,8 @@ export function* cutPointsInStretches(
   for (;;) {
     const to = stretchEnd(text, from, length);
     const last = to === text.length;
-    const found = cutsInStretch(text.slice(from, to), last).map((cut) => cut + from);
+    const stretch = text.slice(from, to);
+    const found = lasting(cutsIn(stretch), stretch, last).map((cut) => cut + from);
     if (last) {
       yield found;
       return;

@@ -23,6 +23,12 @@ export interface RenderRequest {
    * every helper.
    */
   helpEarly?: boolean;
+  /**
+   * Whether the helpers only read the block pass and are then let go (the
+   * render worker says so with `helpersDone`): the text is too long for each
+   * to hold a parse of its share.
+   */
+  onlyCuts?: boolean;
 }
 
 /** Tells the render worker that the helper in slot `helperLost` is gone: it parses that share itself. */
@@ -71,7 +77,10 @@ export type HelperMessage =
   ({ kind: "parsed"; index: number } & ParsedElsewhere) | { kind: "finished" };
 
 export type RenderReply = { job: number } & (
-  { kind: "part"; part: HtmlPart } | { kind: "done" } | { kind: "failed"; message: string }
+  | { kind: "part"; part: HtmlPart }
+  | { kind: "helpersDone" }
+  | { kind: "done" }
+  | { kind: "failed"; message: string }
 );
 
 export function failureMessage(error: unknown): string {

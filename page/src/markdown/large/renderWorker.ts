@@ -72,11 +72,18 @@ function workFromRenderer(port: MessagePort): Promise<HelperWork> {
   });
 }
 
-async function render({ job, source, helpers: ports, helpEarly = false }: RenderRequest) {
+async function render({
+  job,
+  source,
+  helpers: cutters,
+  helpEarly = false,
+  onlyCuts = false,
+}: RenderRequest) {
+  const ports = onlyCuts ? [] : cutters;
   try {
     const text = textToPlan(textOf(source));
     // The helpers read the block pass beside this worker first.
-    const finding = findCutsWithHelpers(text, ports);
+    const finding = findCutsWithHelpers(text, cutters);
     const lostEarly = new Set<number>();
     current = {
       job,
@@ -86,6 +93,10 @@ async function render({ job, source, helpers: ports, helpEarly = false }: Render
       },
     };
     const plan = planPieces(text, undefined, await finding.cuts);
+    if (onlyCuts && cutters.length > 0) {
+      for (const port of cutters) port.close();
+      scope.postMessage({ job, kind: "helpersDone" });
+    }
     const marker = ports.length > 0 ? placeholderMarker(text) : "";
     const work = ports.map((_, slot) => helperWork(plan, slot, ports.length));
     const helped = new HelperPieces(
@@ -124,7 +135,7 @@ async function render({ job, source, helpers: ports, helpEarly = false }: Render
   } catch (error) {
     scope.postMessage({ job, kind: "failed", message: failureMessage(error) });
   } finally {
-    for (const port of ports) port.close();
+    for (const port of cutters) port.close();
     current = undefined;
   }
 }
