@@ -19,6 +19,7 @@ import { fileURLToPath } from "node:url";
 import { startApp } from "../tests/e2e/lib/app.mjs";
 import { openFolderThroughDialog } from "../tests/e2e/lib/document-actions.mjs";
 import { makeHome } from "../tests/e2e/lib/temp-home.mjs";
+import { wheelToEnd } from "../tests/e2e/lib/ui.mjs";
 import { rerunInsideDisplay } from "./lib/inside-display.mjs";
 import { formatTable, median, milliseconds } from "./lib/statistics.mjs";
 
@@ -79,24 +80,8 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Wheel steps over the sidebar until its list is at the end.
 async function scrollListToEnd(app) {
-  const sidebar = await app.$(".sidebar");
   const start = await app.execute("return performance.now();");
-  for (let step = 0; step < 400; step += 1) {
-    await app.session.performActions([
-      {
-        type: "wheel",
-        id: "wheel",
-        actions: [{ type: "scroll", x: 0, y: 0, deltaX: 0, deltaY: 2000, origin: sidebar }],
-      },
-    ]);
-    // A wheel source left in place scrolls only once.
-    await app.session.releaseActions();
-    const atEnd = await app.execute(
-      `const s = document.querySelector(".sidebar");
-       return s.scrollTop + s.clientHeight >= s.scrollHeight - 2;`,
-    );
-    if (atEnd) break;
-  }
+  await wheelToEnd(app, ".sidebar");
   await sleep(300);
   const end = await app.execute("return performance.now();");
   return { start, end };

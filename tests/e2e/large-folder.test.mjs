@@ -7,7 +7,7 @@ import { mkdirSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
 import { fixture } from "./index.mjs";
-import { chooseMenuEntry, waitForTextContent } from "./lib/ui.mjs";
+import { chooseMenuEntry, waitForTextContent, wheelToEnd } from "./lib/ui.mjs";
 
 const ENTRIES = 3000;
 const nameOf = (i) => `catatan-${String(i).padStart(4, "0")}.md`;
@@ -19,7 +19,6 @@ const listed = (app) =>
       labels: items.map((item) => item.lastChild.textContent),
       rowHeight: items[0]?.getBoundingClientRect().height ?? 0,
       scrollHeight: sidebar.scrollHeight,
-      atEnd: sidebar.scrollTop + sidebar.clientHeight >= sidebar.scrollHeight - 2,
     };`);
 
 test("a folder of thousands of entries keeps few in the page and scrolls to the last", async (t) => {
@@ -45,22 +44,7 @@ test("a folder of thousands of entries keeps few in the page and scrolls to the 
   // The rows left out still take their room, so the scroll bar spans the folder.
   assert.ok(top.scrollHeight >= ENTRIES * top.rowHeight, `scroll height ${top.scrollHeight}`);
 
-  const sidebar = await app.$(".sidebar");
-  await app.waitFor(
-    async () => {
-      await app.session.performActions([
-        {
-          type: "wheel",
-          id: "wheel",
-          actions: [{ type: "scroll", x: 0, y: 0, deltaX: 0, deltaY: 4000, origin: sidebar }],
-        },
-      ]);
-      // A wheel source left in place scrolls only once.
-      await app.session.releaseActions();
-      return (await listed(app)).atEnd;
-    },
-    { timeout: 30_000, interval: 0, message: "the list scrolled to its end" },
-  );
+  await wheelToEnd(app, ".sidebar");
   const last = nameOf(ENTRIES - 1);
   const end = await app.waitFor(
     async () => {

@@ -8,16 +8,13 @@ import { writeFileSync } from "node:fs";
 import { test } from "node:test";
 import { fixture } from "./index.mjs";
 import { waitUntilAtTop, withText } from "./lib/places.mjs";
+import { wheelToEnd } from "./lib/ui.mjs";
 
 const HEADINGS = 2000;
 
 const contents = (app) =>
   app.execute(`const items = [...document.querySelectorAll(".toc-list > .toc-item")];
-    const sidebar = document.querySelector(".sidebar");
-    return {
-      labels: items.map((item) => item.textContent),
-      atEnd: sidebar.scrollTop + sidebar.clientHeight >= sidebar.scrollHeight - 2,
-    };`);
+    return { labels: items.map((item) => item.textContent) };`);
 
 test("thousands of headings keep few entries in the page, and the last one is reached", async (t) => {
   const { makeHome, startApp } = fixture(t);
@@ -36,22 +33,7 @@ test("thousands of headings keep few entries in the page, and the last one is re
   const top = await contents(app);
   assert.ok(top.labels.length < HEADINGS / 10, `${top.labels.length} entries in the page`);
 
-  const sidebar = await app.$(".sidebar");
-  await app.waitFor(
-    async () => {
-      await app.session.performActions([
-        {
-          type: "wheel",
-          id: "wheel",
-          actions: [{ type: "scroll", x: 0, y: 0, deltaX: 0, deltaY: 4000, origin: sidebar }],
-        },
-      ]);
-      // A wheel source left in place scrolls only once.
-      await app.session.releaseActions();
-      return (await contents(app)).atEnd;
-    },
-    { timeout: 30_000, interval: 0, message: "the contents scrolled to their end" },
-  );
+  await wheelToEnd(app, ".sidebar");
   const last = `Bagian ${HEADINGS - 1}`;
   const end = await app.waitFor(
     async () => {

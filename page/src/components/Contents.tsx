@@ -1,5 +1,6 @@
 import { useCallback } from "react";
 import { useListWindow } from "../hooks/useListWindow";
+import { ListGap } from "./ListGap";
 import type { TocEntry } from "../logic/types";
 import { activateByKey } from "./activateByKey";
 
@@ -20,15 +21,7 @@ export function Contents({ entries, onSelect }: ContentsProps) {
       <div className="toc-list" ref={listRef} {...focusHandlers} role="list">
         {parts.map((part, index) => {
           if ("gap" in part) {
-            return (
-              <div
-                key={`gap-${index}`}
-                className="toc-gap"
-                data-part=""
-                aria-hidden="true"
-                style={{ height: part.height, flexShrink: 0 }}
-              />
-            );
+            return <ListGap key={`gap-${index}`} className="toc-gap" height={part.height} />;
           }
           const entry = entries[part.row];
           return (

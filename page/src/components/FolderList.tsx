@@ -1,5 +1,6 @@
 import { useMemo } from "react";
 import { useListWindow } from "../hooks/useListWindow";
+import { ListGap } from "./ListGap";
 import { lastComponent } from "../logic/labels";
 import type { DocumentTab } from "../logic/types";
 import { activateByKey } from "./activateByKey";
@@ -32,15 +33,7 @@ export function FolderList({
       {folderFiles.length === 0 && <SidebarEmpty message="No .md files found" />}
       {parts.map((part, index) => {
         if ("gap" in part) {
-          return (
-            <div
-              key={`gap-${index}`}
-              className="file-list-gap"
-              data-part=""
-              aria-hidden="true"
-              style={{ height: part.height }}
-            />
-          );
+          return <ListGap key={`gap-${index}`} className="file-list-gap" height={part.height} />;
         }
         const path = folderFiles[part.row];
         return (

@@ -177,3 +177,27 @@ export async function typeKeys(app, text) {
   await app.session.performActions([{ type: "key", id: "keyboard", actions }]);
   await app.session.releaseActions();
 }
+
+// Real wheel steps over the element matching `css` until it is scrolled to its end.
+export async function wheelToEnd(app, css, { timeout = 30_000 } = {}) {
+  const element = await app.$(css);
+  await app.waitFor(
+    async () => {
+      await app.session.performActions([
+        {
+          type: "wheel",
+          id: "wheel",
+          actions: [{ type: "scroll", x: 0, y: 0, deltaX: 0, deltaY: 4000, origin: element }],
+        },
+      ]);
+      // A wheel source left in place scrolls only once.
+      await app.session.releaseActions();
+      return app.execute(
+        `const e = document.querySelector(arguments[0]);
+         return e.scrollTop + e.clientHeight >= e.scrollHeight - 2;`,
+        css,
+      );
+    },
+    { timeout, interval: 0, message: `${css} scrolled to its end` },
+  );
+}
