@@ -1,8 +1,10 @@
 import { useEffect, type RefObject } from "react";
 import { shownOccurrences, type PlaceFinder } from "../navigation/locate";
+import { isArriving } from "../navigation/shownDocumentIn";
 
 const MATCHES = "find-match";
 const CURRENT = "find-current";
+const REMARK_DELAY_MS = 150;
 
 function highlights(): HighlightRegistry | undefined {
   return typeof CSS !== "undefined" && "highlights" in CSS && typeof Highlight === "function"
@@ -25,24 +27,35 @@ export function useFindMarks(
     const registry = highlights();
     const element = content.current;
     if (!registry || !element || query === "") return;
-    let frame: number | undefined;
+    let timer: ReturnType<typeof setTimeout> | undefined;
     const mark = () => {
-      frame = undefined;
+      timer = undefined;
       const body = element.querySelector(".markdown-body");
       registry.set(MATCHES, new Highlight(...(body ? shownOccurrences(body, query) : [])));
       // Marking only looks at what is shown; it never fills a piece of its own.
-      const range = current?.(false)?.range;
+      // Finding the current match in a large document parses its piece, which
+      // waits until the document is all there rather than run on each change.
+      const range = isArriving(element) ? undefined : current?.(false)?.range;
       if (range) registry.set(CURRENT, new Highlight(range));
       else registry.delete(CURRENT);
     };
     mark();
-    const observer = new MutationObserver(() => {
-      frame ??= requestAnimationFrame(mark);
+    // While a large document arrives its pieces change the page every frame;
+    // marking that often would take the frames from the reader.
+    const later = () => {
+      timer ??= setTimeout(mark, REMARK_DELAY_MS);
+    };
+    const observer = new MutationObserver(later);
+    observer.observe(element, {
+      childList: true,
+      subtree: true,
+      characterData: true,
+      // A large document's end of arrival lets the current match be marked.
+      attributeFilter: ["aria-busy"],
     });
-    observer.observe(element, { childList: true, subtree: true, characterData: true });
     return () => {
       observer.disconnect();
-      if (frame !== undefined) cancelAnimationFrame(frame);
+      clearTimeout(timer);
       registry.delete(MATCHES);
       registry.delete(CURRENT);
     };
