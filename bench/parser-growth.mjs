@@ -97,6 +97,8 @@ export const SHAPES = {
         ? `*a **b* c** _d_ ${line(random, 40)} *e _f* g_`
         : `__${line(random, 30)}__ ~~${line(random, 20)}~~ **`,
     ),
+  strikethrough: (size, random) =>
+    fill(size, () => `~~${line(random, 20)}~~ ${line(random, 50)}`),
   footnotes: (size, random) => {
     const count = Math.max(1, Math.floor(size / 120));
     const uses = fill(size / 2, (index) =>
