@@ -69,6 +69,10 @@ const shapes: [name: string, shape: (count: number) => string][] = [
     "one paragraph of many emphasised words",
     (count) => lines(count, (index) => `*${index}* **${wordsLine(index)}** a`),
   ],
+  [
+    "one paragraph of many struck-through words",
+    (count) => lines(count, (index) => `~~${index}~~ ~${wordsLine(index)}~ a`),
+  ],
   ["one block quote of many lines", (count) => lines(count, (index) => `> ${wordsLine(index)}`)],
   [
     "one block quote continued by lazy lines",
