@@ -5,8 +5,9 @@ import { describe, expect, it } from "vitest";
 // Whether the parser's work grows with the text, for documents that are one
 // big block. Work is counted, not timed: every element a tokenizer's event
 // list hands out or takes in (a splice on the list moves each element after
-// its start through the list), plus every element Array#splice shifts
-// anywhere while the text is tokenized (the buffers some resolvers keep).
+// its start through the list), plus every element Array#splice shifts and
+// Array#includes looks at anywhere while the text is tokenized (the buffers
+// some resolvers keep, the lists of defined labels).
 // Doubling the text should about double the work; a cost that grows with the
 // square of the block shows as four times.
 
@@ -41,17 +42,23 @@ function tokenizingWork(text: string): number {
     };
   }
 
-  const splice = Array.prototype.splice;
+  const { includes, indexOf, splice } = Array.prototype;
   Array.prototype.splice = function (this: unknown[], ...parameters: unknown[]) {
     const start = Number(parameters[0] ?? 0);
     const from = start < 0 ? Math.max(this.length + start, 0) : Math.min(start, this.length);
     work += this.length - from + Math.max(parameters.length - 2, 0);
     return splice.apply(this, parameters as Parameters<typeof splice>);
   } as typeof splice;
+  Array.prototype.includes = function (this: unknown[], value: unknown) {
+    const at = indexOf.call(this, value);
+    work += at === -1 ? this.length : at + 1;
+    return includes.call(this, value);
+  };
   try {
     postprocess(parser.document().write(preprocess()(text, undefined, true)));
   } finally {
     Array.prototype.splice = splice;
+    Array.prototype.includes = includes;
   }
   return work;
 }
@@ -87,13 +94,32 @@ const shapes: [name: string, shape: (count: number) => string][] = [
     (count) => lines(count, (index) => `> ${index}\n\n${index}\n`),
   ],
   ["one list of many items", (count) => lines(count, (index) => `- ${wordsLine(index)}`)],
+  [
+    "many footnotes called before they are defined",
+    (count) =>
+      lines(count, (index) => `${index} [^${index}] [^${index >> 1}]`) +
+      "\n" +
+      lines(count, (index) => `[^${index}]: ${index}`),
+  ],
+  [
+    "many references used before they are defined",
+    (count) =>
+      lines(count, (index) => `${index} [${index}] [a][${index >> 1}]`) +
+      "\n" +
+      lines(count, (index) => `[${index}]: /${index}`),
+  ],
 ];
 
 describe("the parser's work on one big block", () => {
-  it.each(shapes)("%s grows with the text", (_name, shape) => {
-    const count = 400;
-    const small = tokenizingWork(shape(count));
-    const large = tokenizingWork(shape(count * 2));
-    expect(large / small).toBeLessThanOrEqual(2.2);
-  });
+  it.each(shapes)(
+    "%s grows with the text",
+    (_name, shape) => {
+      const count = 400;
+      const small = tokenizingWork(shape(count));
+      const large = tokenizingWork(shape(count * 2));
+      expect(large / small).toBeLessThanOrEqual(2.2);
+      // Counting every access makes the parser many times slower.
+    },
+    60_000,
+  );
 });
