@@ -6,12 +6,13 @@
 // one before says whether the cost grows with the text (about 2) or faster.
 //
 //   node bench/parser-growth.mjs [--shape quote,paragraph] [--from 64KB]
-//        [--steps 4] [--seed 1] [--profile out.cpuprofile]
+//        [--steps 4] [--seed 1] [--profile out.cpuprofile] [--page DIR]
 //
 // Without --shape every shape runs. --profile writes one CPU profile of the
 // largest size of the first shape (open it in a browser's developer tools),
-// to see where the time goes. Figures are CPU time of this process, best of
-// --runs (default 1).
+// to see where the time goes. --page times the parser installed in another
+// copy of the page folder (to compare with and without a patch in one
+// sitting). Figures are CPU time of this process, best of --runs (default 1).
 
 import fs from "node:fs";
 import { Session } from "node:inspector/promises";
@@ -22,11 +23,11 @@ import { parseArgs } from "node:util";
 
 import { mulberry32 } from "./generate-document.mjs";
 
-const pageRoot = path.resolve(
-  path.dirname(fileURLToPath(import.meta.url)),
-  "..",
-  "page",
-);
+const pageOption = process.argv.indexOf("--page");
+const pageRoot =
+  pageOption === -1
+    ? path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "page")
+    : path.resolve(process.argv[pageOption + 1]);
 const requireFromPage = createRequire(path.join(pageRoot, "package.json"));
 const load = (name) =>
   import(pathToFileURL(requireFromPage.resolve(name)).href);
@@ -83,12 +84,17 @@ export const SHAPES = {
   "task-list": (size, random) =>
     fill(size, (index) => `- [${index % 2 ? "x" : " "}] ${line(random, 56)}`),
   "loose-list": (size, random) =>
-    fill(size, (index) => (index % 2 ? "" : `${index / 2 + 1}. ${line(random, 60)}`)),
+    fill(size, (index) =>
+      index % 2 ? "" : `${index / 2 + 1}. ${line(random, 60)}`,
+    ),
   "nested-list": (size, random) =>
     fill(size, (index) => `${"  ".repeat(index % 4)}- ${line(random, 56)}`),
   table: (size, random) =>
     "| name | kind | note |\n| :--- | :---: | ---: |\n" +
-    fill(size, (index) => `| ${index} | ${line(random, 12)} | ${line(random, 30)} |`),
+    fill(
+      size,
+      (index) => `| ${index} | ${line(random, 12)} | ${line(random, 30)} |`,
+    ),
   code: (size, random) =>
     "```js\n" + fill(size, () => `const x = ${line(random, 60)};`) + "```\n",
   attention: (size, random) =>
@@ -104,7 +110,10 @@ export const SHAPES = {
     const uses = fill(size / 2, (index) =>
       index % 3 === 2 ? "" : `${line(random, 50)}[^n${index % count}]`,
     );
-    const notes = fill(size / 2, (index) => `[^n${index}]: ${line(random, 40)}`);
+    const notes = fill(
+      size / 2,
+      (index) => `[^n${index}]: ${line(random, 40)}`,
+    );
     return `${uses}\n${notes}`;
   },
   definitions: (size, random) => {
@@ -123,7 +132,9 @@ export const SHAPES = {
 function parseSize(text) {
   const match = /^(\d+(?:\.\d+)?)\s*(KB|MB|B)?$/i.exec(text);
   if (!match) throw new Error(`not a size: ${text}`);
-  const unit = { B: 1, KB: 1024, MB: 1024 * 1024 }[(match[2] ?? "B").toUpperCase()];
+  const unit = { B: 1, KB: 1024, MB: 1024 * 1024 }[
+    (match[2] ?? "B").toUpperCase()
+  ];
   return Math.round(Number(match[1]) * unit);
 }
 
@@ -146,6 +157,7 @@ async function main() {
       seed: { type: "string", default: "1" },
       runs: { type: "string", default: "1" },
       profile: { type: "string" },
+      page: { type: "string" },
     },
   });
   const shapes = values.shape ? values.shape.split(",") : Object.keys(SHAPES);
@@ -158,7 +170,8 @@ async function main() {
 
   // The first parses run before the compiler has warmed up and would make
   // the first ratio look better than it is.
-  for (const shape of shapes) parseOnce(SHAPES[shape](16 * 1024, mulberry32(0)));
+  for (const shape of shapes)
+    parseOnce(SHAPES[shape](16 * 1024, mulberry32(0)));
 
   for (const [shapeIndex, shape] of shapes.entries()) {
     let previous;
@@ -176,14 +189,17 @@ async function main() {
         await session.post("Profiler.start");
       }
       let best = Infinity;
-      for (let run = 0; run < runs; run += 1) best = Math.min(best, parseOnce(text));
+      for (let run = 0; run < runs; run += 1)
+        best = Math.min(best, parseOnce(text));
       if (profiling) {
         const { profile } = await session.post("Profiler.stop");
         fs.writeFileSync(values.profile, JSON.stringify(profile));
         session.disconnect();
       }
       const ratio = previous ? (best / previous).toFixed(2) : "–";
-      row.push(`${Math.round(text.length / 1024)} KB ${Math.round(best)} ms (×${ratio})`);
+      row.push(
+        `${Math.round(text.length / 1024)} KB ${Math.round(best)} ms (×${ratio})`,
+      );
       previous = best;
     }
     console.log(`${shape.padEnd(13)} ${row.join("  ")}`);
