@@ -1,33 +1,66 @@
-import type { List } from "mdast";
+import type { Nodes } from "mdast";
 import { fromMarkdown } from "mdast-util-from-markdown";
-import { toHast } from "mdast-util-to-hast";
+import { gfmFromMarkdown } from "mdast-util-gfm";
+import { defaultHandlers, toHast, type Handler } from "mdast-util-to-hast";
+import { gfm } from "micromark-extension-gfm";
+import { visit } from "unist-util-visit";
 import { describe, expect, it } from "vitest";
 
-// Whether turning the Markdown tree into HTML's grows with the tree, for a
-// document that is one long list. Work is counted, not timed: every item read
-// out of the list's children. Doubling the items should double it.
+// Whether turning the Markdown tree into HTML's grows with the tree, for
+// documents that are one long list or many footnotes. Work is counted, not
+// timed: every node converted, every item read out of a list's children and
+// every element Array#indexOf looks at during the conversion. Doubling the document should
+// double it.
 
 function conversionWork(text: string): number {
-  const tree = fromMarkdown(text);
-  const list = tree.children[0] as List;
+  const tree = fromMarkdown(text, { extensions: [gfm()], mdastExtensions: [gfmFromMarkdown()] });
   let work = 0;
-  list.children = new Proxy(list.children, {
-    get(target, key, receiver) {
-      if (typeof key === "string" && /^\d+$/.test(key)) work += 1;
-      return Reflect.get(target, key, receiver) as unknown;
-    },
+  visit(tree, "list", (list) => {
+    list.children = new Proxy(list.children, {
+      get(target, key, receiver) {
+        if (typeof key === "string" && /^\d+$/.test(key)) work += 1;
+        return Reflect.get(target, key, receiver) as unknown;
+      },
+    });
   });
-  toHast(tree);
+  const { indexOf } = Array.prototype;
+  Array.prototype.indexOf = function (this: unknown[], ...parameters: [unknown, number?]) {
+    const at = indexOf.apply(this, parameters);
+    work += at === -1 ? this.length : at + 1;
+    return at;
+  };
+  try {
+    const counted = (handle: Handler): Handler =>
+      function (state, node, parent) {
+        work += 1;
+        return handle(state, node, parent);
+      };
+    const handlers = Object.fromEntries(
+      Object.entries(defaultHandlers).map(([type, handle]) => [type, counted(handle as Handler)]),
+    );
+    toHast(tree as Nodes, { handlers });
+  } finally {
+    Array.prototype.indexOf = indexOf;
+  }
   return work;
 }
 
-const tightList = (items: number) =>
-  Array.from({ length: items }, (_, index) => `- item ${index}`).join("\n") + "\n";
+const lines = (count: number, line: (index: number) => string) =>
+  Array.from({ length: count }, (_, index) => line(index)).join("\n") + "\n";
 
-describe("the conversion's work on one long list", () => {
-  it("grows with the list's items", () => {
-    const small = conversionWork(tightList(500));
-    const large = conversionWork(tightList(1000));
+describe("the conversion's work on one big block", () => {
+  it.each([
+    ["a tight list", (count: number) => lines(count, (index) => `- item ${index}`)],
+    [
+      "many footnotes, each referenced twice",
+      (count: number) =>
+        lines(count, (index) => `a [^${index}] b [^${index}]\n`) +
+        "\n" +
+        lines(count, (index) => `[^${index}]: note ${index}`),
+    ],
+  ])("%s grows with the text", (_name, shape) => {
+    const small = conversionWork(shape(500));
+    const large = conversionWork(shape(1000));
     expect(large / small).toBeLessThanOrEqual(2.2);
   });
 });
