@@ -1,5 +1,6 @@
 import { parse, postprocess, preprocess } from "micromark";
 import { gfm } from "micromark-extension-gfm";
+import { SpliceBuffer } from "micromark-util-subtokenize";
 import { describe, expect, it } from "vitest";
 
 // Whether the parser's work grows with the text, for documents that are one
@@ -7,7 +8,8 @@ import { describe, expect, it } from "vitest";
 // list hands out or takes in (a splice on the list moves each element after
 // its start through the list), plus every element Array#splice shifts and
 // Array#includes looks at anywhere while the text is tokenized (the buffers
-// some resolvers keep, the lists of defined labels).
+// some resolvers keep, the lists of defined labels), plus every event read
+// out of such a buffer.
 // Doubling the text should about double the work; a cost that grows with the
 // square of the block shows as four times.
 
@@ -54,11 +56,17 @@ function tokenizingWork(text: string): number {
     work += at === -1 ? this.length : at + 1;
     return includes.call(this, value);
   };
+  const { get } = SpliceBuffer.prototype;
+  SpliceBuffer.prototype.get = function (this: SpliceBuffer<unknown>, index: number) {
+    work += 1;
+    return get.call(this, index);
+  };
   try {
     postprocess(parser.document().write(preprocess()(text, undefined, true)));
   } finally {
     Array.prototype.splice = splice;
     Array.prototype.includes = includes;
+    SpliceBuffer.prototype.get = get;
   }
   return work;
 }
@@ -75,6 +83,15 @@ const shapes: [name: string, shape: (count: number) => string][] = [
   [
     "one paragraph of many emphasised words",
     (count) => lines(count, (index) => `*${index}* **${wordsLine(index)}** a`),
+  ],
+  [
+    "one paragraph of crossed and unmatched emphasis",
+    (count) =>
+      lines(count, (index) =>
+        index % 2
+          ? `*a **b* c** _d_ ${wordsLine(index)} *e _f* g_`
+          : `__${wordsLine(index)}__ ~~${wordsLine(index)}~~ **`,
+      ),
   ],
   [
     "one paragraph of many struck-through words",
