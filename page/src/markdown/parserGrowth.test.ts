@@ -4,12 +4,12 @@ import { SpliceBuffer } from "micromark-util-subtokenize";
 import { describe, expect, it } from "vitest";
 
 // Whether the parser's work grows with the text, for documents that are one
-// big block. Work is counted, not timed: every element a tokenizer's event
-// list hands out or takes in (a splice on the list moves each element after
-// its start through the list), plus every element Array#splice shifts and
-// Array#includes looks at anywhere while the text is tokenized (the buffers
-// some resolvers keep, the lists of defined labels), plus every event read
-// out of such a buffer.
+// big block. Work is counted, not timed. It counts every element a
+// tokenizer's event list hands out or takes in (a splice on the list moves
+// each element after its start through the list), and, anywhere while the
+// text is tokenized, every element Array#splice shifts, every element
+// Array#includes looks at (the lists of defined labels) and every event read
+// out of a splice buffer (which some resolvers keep instead of the list).
 // Doubling the text should about double the work; a cost that grows with the
 // square of the block shows as four times.
 

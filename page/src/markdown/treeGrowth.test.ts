@@ -6,7 +6,7 @@ import { gfm } from "micromark-extension-gfm";
 import { visit } from "unist-util-visit";
 import { describe, expect, it } from "vitest";
 
-// Whether turning the Markdown tree into HTML's grows with the tree, for
+// Whether turning the Markdown tree into HTML's tree grows with the tree, for
 // documents that are one long list or many footnotes. Work is counted, not
 // timed: every node converted, every item read out of a list's children and
 // every element Array#indexOf looks at during the conversion. Doubling the document should
