@@ -74,6 +74,7 @@ export async function startPageRenderer() {
   // line ends, as the view separates them.
   const renderPiecewise = (text) => {
     const parts = [];
+    let footnoteHtml = "";
     const shape = {
       count: 0,
       firstText: undefined,
@@ -87,16 +88,21 @@ export async function startPageRenderer() {
       // Read before the HTML is made: the footnote list is emptied on the way.
       const firstText = elements.length > 0 ? textOf(elements[0]) : undefined;
       const lastText = elements.length > 0 ? textOf(elements.at(-1)) : undefined;
+      const endText = part.kind === "footnotes" ? lastNoteText(part.section) : lastText;
       const html = wholeHtml(partToHtml(part));
       if (html === "") continue;
       parts.push(html);
+      if (part.kind === "footnotes") footnoteHtml = html;
       if (elements.length === 0) continue;
       shape.count += elements.length;
       shape.firstText ??= firstText;
       shape.lastText = lastText;
-      shape.endText = part.kind === "footnotes" ? lastNoteText(part.section) : lastText;
+      shape.endText = endText;
     }
-    return { html: parts.join("\n"), path: "pieces", shape };
+    // The footnote section apart too, for a text that is put into a larger
+    // one, whose end the section has to move to.
+    const bodyHtml = parts.filter((html) => html !== footnoteHtml).join("\n");
+    return { html: parts.join("\n"), bodyHtml, footnoteHtml, path: "pieces", shape };
   };
 
   return {
