@@ -15,21 +15,26 @@
 
 import { spawnSync } from "node:child_process";
 import { mkdirSync, writeFileSync } from "node:fs";
-import { loadavg } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { generateDocument, parseSize } from "./generate-document.mjs";
 import { rerunInsideDisplay } from "./lib/inside-display.mjs";
-import { SHOWN_END } from "./lib/document-end.mjs";
+import { sampleMemory } from "./lib/memory-sampler.mjs";
+import { ARM_PROBE, DESCRIBE_BODY, readProbe } from "./lib/open-probe.mjs";
 import { startPageRenderer } from "./lib/page-render.mjs";
-import { treeMemory } from "./lib/process-tree.mjs";
 import {
   clickFileItem,
   closeTab,
   showStaticHtml,
   waitForActiveTab,
 } from "./lib/reader-actions.mjs";
-import { formatTable, median, megabytes, milliseconds } from "./lib/statistics.mjs";
+import {
+  formatLoad,
+  formatTable,
+  median,
+  megabytes,
+  milliseconds,
+} from "./lib/statistics.mjs";
 
 rerunInsideDisplay(import.meta.url);
 
@@ -43,7 +48,6 @@ const { menuTrigger } = await import("../tests/e2e/lib/ui.mjs");
 const { readWholeDocument } = await import("../tests/e2e/lib/large-document.mjs");
 
 const REST_NAME = "rest.md";
-const MEMORY_INTERVAL_MS = 250;
 const FIRST_SCREEN_TIMEOUT_MS = 10 * 60_000;
 const FULL_TIMEOUT_MS = 60 * 60_000;
 
@@ -57,146 +61,6 @@ function parseArguments(argv) {
   }
   if (!(options.runs >= 1)) throw new Error("--runs needs a positive number");
   return options;
-}
-
-// Everything is timed inside the page on its own clock (performance.now()),
-// from the click on the folder entry, seen by a capturing listener:
-// - opened: the content area first changes with the document's tab active
-//   (its text has come over from the host);
-// - first screen: a MutationObserver on the content area sees the document's
-//   tab active and an element of it inside the visible part of .content; the
-//   time is taken two animation frames later, once that frame is painted;
-// - full: once every piece is in, .content is scrolled to its end, until the
-//   expected last element shows (for the footnote section, its last note);
-//   again two frames later. Afterwards, outside the timing, every piece is
-//   brought on screen to count the top-level elements against the expected
-//   number;
-// - the longest interval between animation frames from click to full;
-// - the File menu: from the click on its trigger to the paint after the
-//   dropdown appeared, and whether the document was still incomplete then.
-const ARM_PROBE = `
-  const [name, shape] = arguments;
-  const shownEnd = ${SHOWN_END};
-  const probe = {
-    clicked: null, opened: null, firstScreen: null, firstMatches: null, allIn: null, full: null, longestFrameGap: 0,
-    commits: 0, menuClicked: null, menuShown: null, menuDuringRender: null, longGaps: [],
-  };
-  window.__largeBench = probe;
-  let complete = false;
-  const content = document.querySelector(".content");
-  const afterPaint = (record) =>
-    requestAnimationFrame(() => requestAnimationFrame(() => record(performance.now())));
-
-  document.addEventListener("click", (event) => {
-    const item = event.target.closest(".file-item");
-    if (probe.clicked === null && item && item.textContent.endsWith(name)) {
-      probe.clicked = performance.now();
-    }
-    if (probe.clicked !== null && probe.menuClicked === null && event.target.closest(".menu-trigger")) {
-      probe.menuClicked = performance.now();
-      probe.menuDuringRender = !complete;
-    }
-  }, true);
-
-  let lastFrame = null;
-  const frame = (now) => {
-    if (probe.clicked !== null) {
-      const since = lastFrame === null ? probe.clicked : Math.max(lastFrame, probe.clicked);
-      probe.longestFrameGap = Math.max(probe.longestFrameGap, now - since);
-      if (now - since > 100) probe.longGaps.push([Math.round(since - probe.clicked), Math.round(now - since)]);
-    }
-    lastFrame = now;
-    if (probe.full === null) requestAnimationFrame(frame);
-  };
-  requestAnimationFrame(frame);
-
-  // The document's elements sit in holders, a piece to each; only those
-  // near the screen are filled.
-  const visibleChild = (body) => {
-    const view = content.getBoundingClientRect();
-    for (const holder of body.children) {
-      for (const child of holder.children) {
-        const box = child.getBoundingClientRect();
-        if (box.top >= view.bottom) return null;
-        if (box.bottom > view.top && box.height > 0) return child;
-      }
-    }
-    return null;
-  };
-  let sawFirst = false;
-  const observer = new MutationObserver(() => {
-    if (probe.clicked === null) return;
-    if (document.querySelector(".tab.active > span")?.textContent !== name) return;
-    probe.opened ??= performance.now();
-    const body = content.querySelector(":scope > .markdown-body > .document-blocks");
-    if (!body) return;
-    probe.commits += 1;
-    if (!sawFirst && visibleChild(body)) {
-      sawFirst = true;
-      probe.firstMatches = body.firstElementChild.firstElementChild.textContent === shape.firstText;
-      afterPaint((now) => (probe.firstScreen = now));
-    }
-    // Once every piece is in, the reader goes to the end, as often as
-    // pieces filled on the way push it further, until the end shows.
-    if (!sawFirst || body.getAttribute("aria-busy") !== "false") return;
-    probe.allIn ??= performance.now();
-    if (shownEnd(body) === shape.endText) {
-      complete = true;
-      observer.disconnect();
-      afterPaint((now) => (probe.full = now));
-    } else {
-      content.scrollTop = content.scrollHeight;
-    }
-  });
-  observer.observe(content, {
-    childList: true,
-    subtree: true,
-    attributes: true,
-    attributeFilter: ["aria-busy"],
-  });
-
-  const menubar = document.querySelector(".menubar");
-  const menuObserver = new MutationObserver(() => {
-    if (probe.menuClicked === null || !menubar.querySelector(":scope > .menu-dropdown")) return;
-    menuObserver.disconnect();
-    afterPaint((now) => (probe.menuShown = now));
-  });
-  menuObserver.observe(menubar, { childList: true });
-`;
-
-const readProbe = (app) => app.execute("return window.__largeBench;");
-
-// What the page shows when the full document does not arrive: enough to see
-// whether it stalled, or grew past or beside the expected shape.
-const DESCRIBE_BODY = `
-  const body = document.querySelector(".content > .markdown-body > .document-blocks");
-  if (!body) return null;
-  return {
-    pieces: body.childElementCount,
-    busy: body.getAttribute("aria-busy"),
-    last: body.lastElementChild?.lastElementChild?.textContent.slice(-80),
-  };
-`;
-
-// The peak of the program's memory, with every process it started, sampled
-// until `stop` is called.
-function sampleMemory(pid) {
-  const peak = { pssKb: 0, rssKb: 0, samples: 0 };
-  const take = () => {
-    const { pssKb, rssKb } = treeMemory(pid);
-    peak.pssKb = Math.max(peak.pssKb, pssKb);
-    peak.rssKb = Math.max(peak.rssKb, rssKb);
-    peak.samples += 1;
-  };
-  take();
-  const timer = setInterval(take, MEMORY_INTERVAL_MS);
-  return {
-    stop() {
-      clearInterval(timer);
-      take();
-      return peak;
-    },
-  };
 }
 
 // The File menu is opened while the document is still coming in, timed, and
@@ -425,11 +289,6 @@ function writePlot(rows) {
   }
   return image;
 }
-
-const formatLoad = () =>
-  loadavg()
-    .map((n) => n.toFixed(1))
-    .join(" ");
 
 const options = parseArguments(process.argv.slice(2));
 console.error(`load average at the start: ${formatLoad()}`);

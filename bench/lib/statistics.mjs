@@ -1,5 +1,7 @@
 // Figures and tables shared by the benchmarks.
 
+import { loadavg } from "node:os";
+
 export function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
   const middle = Math.floor(sorted.length / 2);
@@ -25,3 +27,10 @@ export function formatTable(header, rows) {
 
 export const megabytes = (kilobytes) => (kilobytes / 1024).toFixed(1);
 export const milliseconds = (value) => value.toFixed(value < 10 ? 2 : 0);
+
+// Wall-clock figures mean little on a busy machine; the benchmarks print
+// how busy it was beside them.
+export const formatLoad = () =>
+  loadavg()
+    .map((n) => n.toFixed(1))
+    .join(" ");

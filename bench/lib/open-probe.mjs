@@ -1,0 +1,130 @@
+// The probe that the large-document benchmarks put into the page before
+// they click a document's entry, and what they read back from it.
+
+import { SHOWN_END } from "./document-end.mjs";
+
+// Everything is timed inside the page on its own clock (performance.now()),
+// from the click on the folder entry, seen by a capturing listener:
+// - opened: the content area first changes with the document's tab active
+//   (its text has come over from the host);
+// - first screen: a MutationObserver on the content area sees the document's
+//   tab active and an element of it inside the visible part of .content; the
+//   time is taken two animation frames later, once that frame is painted;
+// - full: once every piece is in, .content is scrolled to its end, until the
+//   expected last element shows (for the footnote section, its last note);
+//   again two frames later. Afterwards, outside the timing, every piece is
+//   brought on screen to count the top-level elements against the expected
+//   number;
+// - shown as text: the view gave up rendering and shows the text itself
+//   (a line too long to parse in time); timing ends there;
+// - the longest interval between animation frames from click to full;
+// - the File menu: from the click on its trigger to the paint after the
+//   dropdown appeared, and whether the document was still incomplete then.
+export const ARM_PROBE = `
+  const [name, shape] = arguments;
+  const shownEnd = ${SHOWN_END};
+  const probe = {
+    clicked: null, opened: null, shownAsText: null, firstScreen: null, firstMatches: null, allIn: null, full: null, longestFrameGap: 0,
+    commits: 0, menuClicked: null, menuShown: null, menuDuringRender: null, longGaps: [],
+  };
+  window.__largeBench = probe;
+  let complete = false;
+  const content = document.querySelector(".content");
+  const afterPaint = (record) =>
+    requestAnimationFrame(() => requestAnimationFrame(() => record(performance.now())));
+
+  document.addEventListener("click", (event) => {
+    const item = event.target.closest(".file-item");
+    if (probe.clicked === null && item && item.textContent.endsWith(name)) {
+      probe.clicked = performance.now();
+    }
+    if (probe.clicked !== null && probe.menuClicked === null && event.target.closest(".menu-trigger")) {
+      probe.menuClicked = performance.now();
+      probe.menuDuringRender = !complete;
+    }
+  }, true);
+
+  let lastFrame = null;
+  const frame = (now) => {
+    if (probe.clicked !== null) {
+      const since = lastFrame === null ? probe.clicked : Math.max(lastFrame, probe.clicked);
+      probe.longestFrameGap = Math.max(probe.longestFrameGap, now - since);
+      if (now - since > 100) probe.longGaps.push([Math.round(since - probe.clicked), Math.round(now - since)]);
+    }
+    lastFrame = now;
+    if (probe.full === null && probe.shownAsText === null) requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
+
+  // The document's elements sit in holders, a piece to each; only those
+  // near the screen are filled.
+  const visibleChild = (body) => {
+    const view = content.getBoundingClientRect();
+    for (const holder of body.children) {
+      for (const child of holder.children) {
+        const box = child.getBoundingClientRect();
+        if (box.top >= view.bottom) return null;
+        if (box.bottom > view.top && box.height > 0) return child;
+      }
+    }
+    return null;
+  };
+  let sawFirst = false;
+  const observer = new MutationObserver(() => {
+    if (probe.clicked === null) return;
+    if (document.querySelector(".tab.active > span")?.textContent !== name) return;
+    probe.opened ??= performance.now();
+    if (content.querySelector(".render-failure-text")) {
+      probe.shownAsText = performance.now();
+      observer.disconnect();
+      return;
+    }
+    const body = content.querySelector(":scope > .markdown-body > .document-blocks");
+    if (!body) return;
+    probe.commits += 1;
+    if (!sawFirst && visibleChild(body)) {
+      sawFirst = true;
+      probe.firstMatches = body.firstElementChild.firstElementChild.textContent === shape.firstText;
+      afterPaint((now) => (probe.firstScreen = now));
+    }
+    // Once every piece is in, the reader goes to the end, as often as
+    // pieces filled on the way push it further, until the end shows.
+    if (!sawFirst || body.getAttribute("aria-busy") !== "false") return;
+    probe.allIn ??= performance.now();
+    if (shownEnd(body) === shape.endText) {
+      complete = true;
+      observer.disconnect();
+      afterPaint((now) => (probe.full = now));
+    } else {
+      content.scrollTop = content.scrollHeight;
+    }
+  });
+  observer.observe(content, {
+    childList: true,
+    subtree: true,
+    attributes: true,
+    attributeFilter: ["aria-busy"],
+  });
+
+  const menubar = document.querySelector(".menubar");
+  const menuObserver = new MutationObserver(() => {
+    if (probe.menuClicked === null || !menubar.querySelector(":scope > .menu-dropdown")) return;
+    menuObserver.disconnect();
+    afterPaint((now) => (probe.menuShown = now));
+  });
+  menuObserver.observe(menubar, { childList: true });
+`;
+
+export const readProbe = (app) => app.execute("return window.__largeBench;");
+
+// What the page shows when the full document does not arrive: enough to see
+// whether it stalled, or grew past or beside the expected shape.
+export const DESCRIBE_BODY = `
+  const body = document.querySelector(".content > .markdown-body > .document-blocks");
+  if (!body) return null;
+  return {
+    pieces: body.childElementCount,
+    busy: body.getAttribute("aria-busy"),
+    last: body.lastElementChild?.lastElementChild?.textContent.slice(-80),
+  };
+`;
