@@ -229,12 +229,13 @@ const seconds = (ms) => (ms / 1000).toFixed(ms < 10_000 ? 2 : 1);
 
 function describeRun(document, run, floor, limit) {
   const when = (ms) => (ms === null ? `not within ${limit} s` : `${seconds(ms)} s`);
-  const end =
+  const shown =
     run.shownAsText !== null
       ? `shown as text after ${seconds(run.shownAsText)} s`
-      : `complete ${when(run.complete)}`;
+      : `first screen ${when(run.firstScreen)}, complete ${when(run.complete)}`;
+  const presses = run.variant === "end" ? `, ${run.endPresses} presses of End` : "";
   return (
-    `${document.name} (${run.variant}${run.variant === "end" ? `, ${run.endPresses} presses of End` : ""}): first screen ${when(run.firstScreen)}, ${end}, floor ` +
+    `${document.name} (${run.variant}${presses}): ${shown}, floor ` +
     `${when(floor)}, longest frame gap ${milliseconds(run.frameGap)} ms, peak Pss ` +
     `${megabytes(run.peakPssKb)} MB, checked ${run.checked ?? "–"} (load ${formatLoad()}); ` +
     `frame gaps over 100 ms (ms after the click, ms long): ${JSON.stringify(run.longGaps)}` +
@@ -271,7 +272,7 @@ function summarise(document, variant, runs, floors) {
     peakPssKb: median(mine.map((run) => run.peakPssKb)),
     checked: mine.every((run) => run.checked === "yes")
       ? "yes"
-      : mine.map((run) => run.checked ?? "–").join("; "),
+      : [...new Set(mine.map((run) => run.checked ?? "–"))].join("; "),
     timedOut: mine.some((run) => run.complete === null && run.shownAsText === null),
   };
 }
@@ -297,7 +298,7 @@ function table(rows, limit) {
       row.megabytes.toFixed(2),
       row.variant,
       row.runs,
-      time(row.firstScreen),
+      row.shownAsText !== null ? "–" : time(row.firstScreen),
       row.shownAsText !== null ? `shown as text at ${seconds(row.shownAsText)}` : time(row.complete),
       time(row.floor),
       row.ratio === null ? "–" : `${row.ratio.toFixed(2)}×`,
