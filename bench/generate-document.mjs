@@ -125,9 +125,10 @@ export function parseSize(text) {
   return Math.round(Number(match[1]) * factor);
 }
 
-class Writer {
-  constructor(seed) {
+export class Writer {
+  constructor(seed, vocabulary = WORDS) {
     this.random = mulberry32(seed);
+    this.vocabulary = vocabulary;
     this.referenceCount = 0;
     this.pendingReferences = [];
     this.footnoteCount = 0;
@@ -149,7 +150,7 @@ class Writer {
 
   words(min, max) {
     const out = [];
-    for (let i = this.int(min, max); i > 0; i -= 1) out.push(this.pick(WORDS));
+    for (let i = this.int(min, max); i > 0; i -= 1) out.push(this.pick(this.vocabulary));
     return out.join(" ");
   }
 

@@ -15,8 +15,9 @@
 // follows the page's markup.
 
 import { pathToFileURL } from "node:url";
-import { generateDocument, mulberry32, parseSize } from "./generate-document.mjs";
+import { Writer, generateDocument, parseSize } from "./generate-document.mjs";
 
+// Plain words only: none starts a line with block syntax.
 const WORDS = (
   "the reader opens a document and shows it rendered with headings lists tables code " +
   "quotes links footnotes while the sidebar lists files of the folder release version " +
@@ -33,27 +34,13 @@ const escapeHtml = (text) => text.replace(/&/g, "&#x26;").replace(/</g, "&#x3C;"
 
 // Words, emphasis, strong emphasis, code and links: constructs whose HTML
 // is plain to write, so the floor is the reader's markup.
-class Text {
-  constructor(random) {
-    this.random = random;
-  }
-
-  int(min, max) {
-    return min + Math.floor(this.random() * (max - min + 1));
-  }
-
-  pick(list) {
-    return list[Math.floor(this.random() * list.length)];
-  }
-
-  words(min, max) {
-    const out = [];
-    for (let i = this.int(min, max); i > 0; i -= 1) out.push(this.pick(WORDS));
-    return out.join(" ");
+class Text extends Writer {
+  constructor(seed) {
+    super(seed, WORDS);
   }
 
   // One inline element as [markdown, html].
-  inline() {
+  inlinePair() {
     const roll = this.random();
     const words = this.words(1, 3);
     if (roll < 0.7) return [words, words];
@@ -69,9 +56,9 @@ class Text {
 
   // A sentence as [markdown, html]; its words never start a line with
   // block syntax, so it can be wrapped anywhere.
-  sentence(min = 4, max = 12) {
+  sentencePair(min = 4, max = 12) {
     const parts = [];
-    for (let i = this.int(min, max); i > 0; i -= 1) parts.push(this.inline());
+    for (let i = this.int(min, max); i > 0; i -= 1) parts.push(this.inlinePair());
     const capital = (text) => text.charAt(0).toUpperCase() + text.slice(1);
     const end = this.pick([".", ".", ".", "!", "?"]);
     const join = (index) => parts.map((part) => part[index]).join(" ");
@@ -108,6 +95,15 @@ function wrap(pieces, width, prefix = "") {
   return lines;
 }
 
+// One hard-wrapped paragraph of the [markdown, html] pieces.
+function paragraphOf(pieces, prefix = "") {
+  const lines = wrap(pieces, 80, prefix);
+  return {
+    markdown: lines.map((line) => line[0]).join("\n"),
+    html: `<p>${lines.map((line) => line[1]).join("\n")}</p>`,
+  };
+}
+
 // Adds units from `next` until `budget` bytes of Markdown are written.
 function fill(budget, next) {
   const units = [];
@@ -134,7 +130,7 @@ const SHAPES = {
       `<${tag}${align ? ` style="text-align: ${align};"` : ""}>${html}</${tag}>`;
     const row = (tag) => {
       const cells = aligns.map(() => {
-        if (text.random() < 0.3) return text.inline();
+        if (text.random() < 0.3) return text.inlinePair();
         const words = text.words(1, 3);
         return [words, words];
       });
@@ -154,7 +150,7 @@ const SHAPES = {
 
   list(text, budget) {
     const items = fill(budget, () => {
-      const [markdown, html] = text.sentence();
+      const [markdown, html] = text.sentencePair();
       return { markdown: `- ${markdown}`, html: `<li>${html}</li>` };
     });
     return { markdown: joinUnits(items, "markdown"), html: `<ul>\n${joinUnits(items, "html")}\n</ul>`, count: 1 };
@@ -162,7 +158,7 @@ const SHAPES = {
 
   tasks(text, budget) {
     const items = fill(budget, () => {
-      const [markdown, html] = text.sentence();
+      const [markdown, html] = text.sentencePair();
       const done = text.random() < 0.4;
       return {
         markdown: `- [${done ? "x" : " "}] ${markdown}`,
@@ -181,7 +177,7 @@ const SHAPES = {
     let depth = 0;
     const items = fill(budget, (index) => {
       if (index > 0) depth = Math.max(0, Math.min(3, depth + text.pick([-1, 0, 0, 1, 1])));
-      const [markdown, html] = text.sentence(3, 8);
+      const [markdown, html] = text.sentencePair(3, 8);
       return { depth, markdown: `${"  ".repeat(depth)}- ${markdown}`, html };
     });
     // An item's sublist sits inside it, after its text.
@@ -216,12 +212,7 @@ const SHAPES = {
   },
 
   paragraph(text, budget) {
-    const lines = wrap(sentences(text, budget), 80);
-    return {
-      markdown: lines.map((line) => line[0]).join("\n"),
-      html: `<p>${lines.map((line) => line[1]).join("\n")}</p>`,
-      count: 1,
-    };
+    return { ...paragraphOf(sentences(text, budget)), count: 1 };
   },
 
   line(text, budget) {
@@ -255,14 +246,14 @@ const SHAPES = {
     while (bytes < budget || notes.length === 0) {
       const pieces = [];
       for (let i = text.int(1, 3); i > 0; i -= 1) {
-        const [markdown, html] = text.sentence(3, 8);
+        const [markdown, html] = text.sentencePair(3, 8);
         const number = notes.length + 1;
         const label = `fn-${number}`;
         pieces.push([
           `${markdown}[^${label}]`,
           `${html}<sup><a href="#user-content-fn-${label}" ${LINK}>${number}</a></sup>`,
         ]);
-        const note = text.sentence(4, 14);
+        const note = text.sentencePair(4, 14);
         notes.push({
           markdown: `[^${label}]: ${note[0]}`,
           html: `<li id="user-content-fn-${label}">\n<p>${note[1]} <a href="#user-content-fnref-${label}" ${LINK}>↩</a></p>\n</li>`,
@@ -270,11 +261,7 @@ const SHAPES = {
         });
         bytes += Buffer.byteLength(notes.at(-1).markdown) + 2;
       }
-      const lines = wrap(pieces, 80);
-      paragraphs.push({
-        markdown: lines.map((line) => line[0]).join("\n"),
-        html: `<p>${lines.map((line) => line[1]).join("\n")}</p>`,
-      });
+      paragraphs.push(paragraphOf(pieces));
       bytes += Buffer.byteLength(paragraphs.at(-1).markdown) + 2;
     }
     return {
@@ -299,15 +286,11 @@ const SHAPES = {
         const words = text.words(1, 3);
         const label = `link-${definitions.length + 1}`;
         const target = `https://example.com/docs/${label}/${text.pick(PATH_WORDS)}`;
-        pieces.push(text.sentence(2, 5), [`[${words}][${label}]`, `<a href="${target}" ${LINK}>${words}</a>`]);
+        pieces.push(text.sentencePair(2, 5), [`[${words}][${label}]`, `<a href="${target}" ${LINK}>${words}</a>`]);
         definitions.push({ markdown: `[${label}]: ${target} "${text.words(2, 8)}"` });
         bytes += Buffer.byteLength(definitions.at(-1).markdown) + 1;
       }
-      const lines = wrap(pieces, 80);
-      paragraphs.push({
-        markdown: lines.map((line) => line[0]).join("\n"),
-        html: `<p>${lines.map((line) => line[1]).join("\n")}</p>`,
-      });
+      paragraphs.push(paragraphOf(pieces));
       bytes += Buffer.byteLength(paragraphs.at(-1).markdown) + 2;
     }
     return {
@@ -321,7 +304,7 @@ const SHAPES = {
 function sentences(text, budget) {
   const pieces = [];
   for (let bytes = 0; bytes < budget; bytes += Buffer.byteLength(pieces.at(-1)[0]) + 1) {
-    pieces.push(text.sentence());
+    pieces.push(text.sentencePair());
   }
   return pieces;
 }
@@ -335,13 +318,7 @@ const stripTags = (html) =>
 function quoteOf(text, budget, depthOf) {
   const paragraphs = fill(budget, (index) => {
     const depth = depthOf(index);
-    const prefix = `${"> ".repeat(depth)}`;
-    const lines = wrap(sentences(text, text.int(150, 500)), 80, prefix);
-    return {
-      depth,
-      markdown: lines.map((line) => line[0]).join("\n"),
-      html: `<p>${lines.map((line) => line[1]).join("\n")}</p>`,
-    };
+    return { depth, ...paragraphOf(sentences(text, text.int(150, 500)), "> ".repeat(depth)) };
   });
   const markdown = [];
   const html = [];
@@ -388,7 +365,7 @@ const MIXES = {
  * page's pipeline (bench/lib/page-render.mjs); only mixes need it.
  */
 export function generateShape({ shape, size, seed = 1, renderUsual }) {
-  const text = new Text(mulberry32(seed));
+  const text = new Text(seed);
   const title = text.title();
   const closing = `Closing ${text.title().toLowerCase()}`;
   const blocks = [];
