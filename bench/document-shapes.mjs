@@ -16,11 +16,11 @@
 // within N s" and the bench goes on; the remaining runs of that document and
 // variant are left out, as they would only wait as long again.
 
-import { spawnSync } from "node:child_process";
 import { copyFileSync, mkdirSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { SHAPE_NAMES, generateShape } from "./generate-shapes.mjs";
+import { runGnuplot } from "./lib/gnuplot.mjs";
 import { rerunInsideDisplay } from "./lib/inside-display.mjs";
 import { sampleMemory } from "./lib/memory-sampler.mjs";
 import { ARM_PROBE, DESCRIBE_BODY, readProbe } from "./lib/open-probe.mjs";
@@ -359,12 +359,7 @@ function writePlot(rows, limit) {
     `plot ${plots(4)}`,
     "unset multiplot",
   ].join("\n");
-  const run = spawnSync("gnuplot", [], { input: script, encoding: "utf8" });
-  if (run.error || run.status !== 0) {
-    console.error(`gnuplot failed: ${run.error?.message ?? run.stderr}`);
-    return null;
-  }
-  return image;
+  return runGnuplot(script) ? image : null;
 }
 
 const options = parseArguments(process.argv.slice(2));

@@ -13,11 +13,11 @@
 // program afterwards. Medians of the runs, every run's figures, and a plot
 // in bench/results/large-documents.png.
 
-import { spawnSync } from "node:child_process";
 import { mkdirSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { generateDocument, parseSize } from "./generate-document.mjs";
+import { runGnuplot } from "./lib/gnuplot.mjs";
 import { rerunInsideDisplay } from "./lib/inside-display.mjs";
 import { sampleMemory } from "./lib/memory-sampler.mjs";
 import { ARM_PROBE, DESCRIBE_BODY, readProbe } from "./lib/open-probe.mjs";
@@ -282,12 +282,7 @@ function writePlot(rows) {
     `  "" using 1:4 with linespoints title "floor: static HTML", \\`,
     `  "" using 1:2 with linespoints title "first screen"`,
   ].join("\n");
-  const run = spawnSync("gnuplot", [], { input: script, encoding: "utf8" });
-  if (run.error || run.status !== 0) {
-    console.error(`gnuplot failed: ${run.error?.message ?? run.stderr}`);
-    return null;
-  }
-  return image;
+  return runGnuplot(script) ? image : null;
 }
 
 const options = parseArguments(process.argv.slice(2));
