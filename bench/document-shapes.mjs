@@ -124,16 +124,20 @@ async function stopProgram({ app, home, pid }) {
   await home.remove();
 }
 
-const pressEnd = (app) =>
+// Half a second of a held End: presses as often as a held key repeats, in
+// one request, so that the round trips do not slow the repeat down.
+const END_PRESSES_PER_REQUEST = 15;
+const holdEnd = (app) =>
   app.session
     .performActions([
       {
         type: "key",
         id: "keyboard",
-        actions: [
+        actions: Array.from({ length: END_PRESSES_PER_REQUEST }, () => [
           { type: "keyDown", value: Key.End },
           { type: "keyUp", value: Key.End },
-        ],
+          { type: "pause", duration: KEY_REPEAT_MS },
+        ]).flat(),
       },
     ])
     .then(() => app.session.releaseActions());
@@ -158,14 +162,12 @@ async function measureOpening(document, variant, limitMs) {
     const deadline = performance.now() + limitMs;
     await clickFileItem(app, document.name);
     let probe = await readProbe(app);
-    let lastKey = 0;
     while (performance.now() < deadline) {
       if (probe.full !== null || probe.shownAsText !== null) break;
-      if (variant === "end" && probe.firstScreen !== null && performance.now() - lastKey >= KEY_REPEAT_MS) {
-        lastKey = performance.now();
-        await within(pressEnd(app), deadline - performance.now());
+      if (variant === "end" && probe.firstScreen !== null) {
+        await within(holdEnd(app), deadline - performance.now());
       } else {
-        await sleep(variant === "end" ? KEY_REPEAT_MS / 2 : POLL_MS);
+        await sleep(POLL_MS);
       }
       probe = (await within(readProbe(app), Math.max(0, deadline - performance.now()))) ?? probe;
     }
