@@ -23,7 +23,7 @@ import { SHAPE_NAMES, generateShape } from "./generate-shapes.mjs";
 import { runGnuplot } from "./lib/gnuplot.mjs";
 import { rerunInsideDisplay } from "./lib/inside-display.mjs";
 import { sampleMemory } from "./lib/memory-sampler.mjs";
-import { ARM_PROBE, DESCRIBE_BODY, readProbe } from "./lib/open-probe.mjs";
+import { AFTER_FULL_MS, ARM_PROBE, DESCRIBE_BODY, readProbe } from "./lib/open-probe.mjs";
 import { startPageRenderer } from "./lib/page-render.mjs";
 import { clickFileItem, showStaticHtml, waitForActiveTab } from "./lib/reader-actions.mjs";
 import { formatLoad, formatTable, median, megabytes, milliseconds } from "./lib/statistics.mjs";
@@ -173,12 +173,22 @@ async function measureOpening(document, variant, limitMs) {
     }
     const peak = memory.stop();
     memory = null;
+    if (probe.full !== null) {
+      // The frames of the few seconds after complete, nothing else asked of
+      // the page meanwhile.
+      const watchedUntil = performance.now() + AFTER_FULL_MS + limitMs;
+      while (!probe.framesDone && performance.now() < watchedUntil) {
+        await sleep(POLL_MS * 4);
+        probe = (await within(readProbe(app), watchedUntil - performance.now())) ?? probe;
+      }
+    }
     const result = {
       variant,
       firstScreen: probe.firstScreen === null ? null : probe.firstScreen - probe.clicked,
       complete: probe.full === null ? null : probe.full - probe.clicked,
       shownAsText: probe.shownAsText === null ? null : probe.shownAsText - probe.clicked,
       frameGap: probe.longestFrameGap,
+      gapAfter: probe.framesDone ? probe.gapAfterFull : null,
       longGaps: probe.longGaps,
       peakPssKb: peak.pssKb,
       checked: null,
@@ -238,7 +248,7 @@ function describeRun(document, run, floor, limit) {
   const presses = run.variant === "end" ? `, ${run.endPresses} presses of End` : "";
   return (
     `${document.name} (${run.variant}${presses}): ${shown}, floor ` +
-    `${when(floor)}, longest frame gap ${milliseconds(run.frameGap)} ms, peak Pss ` +
+    `${when(floor)}, longest frame gap ${milliseconds(run.frameGap)} ms (after complete ${run.gapAfter === null ? "–" : milliseconds(run.gapAfter)} ms), peak Pss ` +
     `${megabytes(run.peakPssKb)} MB, checked ${run.checked ?? "–"} (load ${formatLoad()}); ` +
     `frame gaps over 100 ms (ms after the click, ms long): ${JSON.stringify(run.longGaps)}` +
     (run.shows ? `; the page shows ${JSON.stringify(run.shows)}` : "")
@@ -271,6 +281,7 @@ function summarise(document, variant, runs, floors) {
     floor: medianOrNull(floors),
     ratio: medianOrNull(ratios),
     frameGap: median(mine.map((run) => run.frameGap)),
+    gapAfter: medianOrNull(mine.map((run) => run.gapAfter)),
     peakPssKb: median(mine.map((run) => run.peakPssKb)),
     checked: mine.every((run) => run.checked === "yes")
       ? "yes"
@@ -292,6 +303,7 @@ function table(rows, limit) {
       "floor (s)",
       "complete/floor",
       "longest frame gap (ms)",
+      "then (ms)",
       "peak Pss (MB)",
       "checked",
     ],
@@ -306,6 +318,7 @@ function table(rows, limit) {
       row.ratio === null ? "–" : `${row.ratio.toFixed(2)}×`,
       // Taken until the limit when the document did not complete: a floor.
       `${row.timedOut ? "≥ " : ""}${milliseconds(row.frameGap)}`,
+      row.gapAfter === null ? "–" : milliseconds(row.gapAfter),
       `${row.timedOut ? "≥ " : ""}${megabytes(row.peakPssKb)}`,
       row.checked,
     ]),
@@ -415,6 +428,7 @@ console.log(`Medians (seed ${options.seed}, up to ${options.runs} runs, limit ${
 console.log(table(rows, options.limit));
 console.log(
   "\nstill: nobody scrolls; end: the reader holds End from the first screen on. " +
+    `then: the longest frame gap in the ${AFTER_FULL_MS / 1000} s after complete. ` +
     "≥: taken until the limit, the document did not complete.",
 );
 const image = writePlot(rows, options.limit);

@@ -3,6 +3,9 @@
 
 import { SHOWN_END } from "./document-end.mjs";
 
+// How long frames are still watched after full.
+export const AFTER_FULL_MS = 3000;
+
 // Everything is timed inside the page on its own clock (performance.now()),
 // from the click on the folder entry, seen by a capturing listener:
 // - opened: the content area first changes with the document's tab active
@@ -17,7 +20,8 @@ import { SHOWN_END } from "./document-end.mjs";
 //   number;
 // - shown as text: the view gave up rendering and shows the text itself
 //   (a line too long to parse in time); timing ends there;
-// - the longest interval between animation frames from click to full;
+// - the longest interval between animation frames from click to full, and
+//   the longest in the few seconds after it;
 // - the File menu: from the click on its trigger to the paint after the
 //   dropdown appeared, and whether the document was still incomplete then.
 export const ARM_PROBE = `
@@ -25,7 +29,7 @@ export const ARM_PROBE = `
   const shownEnd = ${SHOWN_END};
   const probe = {
     clicked: null, opened: null, shownAsText: null, firstScreen: null, firstMatches: null, allIn: null, full: null, longestFrameGap: 0,
-    commits: 0, menuClicked: null, menuShown: null, menuDuringRender: null, longGaps: [],
+    gapAfterFull: 0, framesDone: false, commits: 0, menuClicked: null, menuShown: null, menuDuringRender: null, longGaps: [],
   };
   window.__largeBench = probe;
   let complete = false;
@@ -45,14 +49,25 @@ export const ARM_PROBE = `
   }, true);
 
   let lastFrame = null;
+  // A gap that outlasts full counts up to full; what follows is kept apart
+  // for a few seconds, as the longest gap after full (afterFull), since a
+  // freeze right after the end shows is one the reader feels too.
   const frame = (now) => {
     if (probe.clicked !== null) {
       const since = lastFrame === null ? probe.clicked : Math.max(lastFrame, probe.clicked);
-      probe.longestFrameGap = Math.max(probe.longestFrameGap, now - since);
-      if (now - since > 100) probe.longGaps.push([Math.round(since - probe.clicked), Math.round(now - since)]);
+      const until = probe.full === null ? now : Math.min(now, probe.full);
+      if (until > since) {
+        probe.longestFrameGap = Math.max(probe.longestFrameGap, until - since);
+        if (until - since > 100) probe.longGaps.push([Math.round(since - probe.clicked), Math.round(until - since)]);
+      }
+      if (probe.full !== null && now > probe.full) {
+        probe.gapAfterFull = Math.max(probe.gapAfterFull, now - Math.max(since, probe.full));
+      }
     }
     lastFrame = now;
-    if (probe.full === null && probe.shownAsText === null) requestAnimationFrame(frame);
+    const watching = probe.full === null || now - probe.full < ${AFTER_FULL_MS};
+    if (watching && probe.shownAsText === null) requestAnimationFrame(frame);
+    else probe.framesDone = true;
   };
   requestAnimationFrame(frame);
 
