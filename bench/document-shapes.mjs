@@ -222,10 +222,13 @@ async function measureOpening(document, variant, limitMs) {
 async function measureFloor(document, limitMs) {
   const program = await startWithFolder(document);
   try {
-    const floor = await showStaticHtml(program.app, document.html, { timeout: limitMs }).catch(
-      () => null,
+    // The wait for the result may itself be held up by the page's layout,
+    // so the limit is kept here too.
+    const floor = await within(
+      showStaticHtml(program.app, document.html, { timeout: limitMs }).catch(() => null),
+      limitMs,
     );
-    if (floor === null) return null;
+    if (!floor) return null;
     for (const key of ["count", "firstText"]) {
       if (floor.shape[key] !== document.shape[key]) {
         throw new Error(`${document.name}: the static HTML shows a different ${key} than expected`);
