@@ -20,11 +20,11 @@ import { copyFileSync, mkdirSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { SHAPE_NAMES, generateShape } from "./generate-shapes.mjs";
-import { runGnuplot } from "./lib/gnuplot.mjs";
 import { rerunInsideDisplay } from "./lib/inside-display.mjs";
 import { sampleMemory } from "./lib/memory-sampler.mjs";
 import { AFTER_FULL_MS, ARM_PROBE, DESCRIBE_BODY, readProbe } from "./lib/open-probe.mjs";
 import { startPageRenderer } from "./lib/page-render.mjs";
+import { writeShapesPlot } from "./lib/shapes-plot.mjs";
 import { clickFileItem, showStaticHtml, waitForActiveTab } from "./lib/reader-actions.mjs";
 import { formatLoad, formatTable, median, megabytes, milliseconds } from "./lib/statistics.mjs";
 
@@ -328,58 +328,6 @@ function table(rows, limit) {
   );
 }
 
-// Complete time and the longest frame gap against size, a line for each
-// shape, nobody scrolling; a document that did not complete is drawn at the
-// limit.
-function writePlot(rows, limit) {
-  mkdirSync(resultsFolder, { recursive: true });
-  const data = path.join(resultsFolder, "document-shapes.dat");
-  const image = path.join(resultsFolder, "document-shapes.png");
-  const variant = rows.some((row) => row.variant === "still") ? "still" : rows[0].variant;
-  const shapes = [...new Set(rows.map((row) => row.shape))];
-  const blocks = shapes.map((shape) =>
-    [
-      `# ${shape}: MB complete-s floor-s frame-gap-ms`,
-      ...rows
-        .filter((row) => row.shape === shape && row.variant === variant)
-        .map((row) =>
-          [
-            row.megabytes,
-            (row.complete ?? limit * 1000) / 1000,
-            (row.floor ?? limit * 1000) / 1000,
-            row.frameGap,
-          ].join(" "),
-        ),
-    ].join("\n"),
-  );
-  writeFileSync(data, blocks.join("\n\n\n") + "\n");
-  const plots = (column) =>
-    shapes
-      .map(
-        (shape, index) =>
-          `${index === 0 ? JSON.stringify(data) : '""'} index ${index} using 1:${column} with linespoints title ${JSON.stringify(shape)}`,
-      )
-      .join(", \\\n  ");
-  const script = [
-    "set terminal pngcairo size 1200,560",
-    `set output ${JSON.stringify(image)}`,
-    "set multiplot layout 1,2",
-    "set logscale y",
-    "set xrange [0:*]",
-    "set grid",
-    "set key top left",
-    'set xlabel "document size (MB)"',
-    `set title "Complete, from the click (s; ${limit} s: not within)"`,
-    'set ylabel "s"',
-    `plot ${plots(2)}`,
-    'set title "Longest frame gap from the click to complete (ms)"',
-    'set ylabel "ms"',
-    `plot ${plots(4)}`,
-    "unset multiplot",
-  ].join("\n");
-  return runGnuplot(script) ? image : null;
-}
-
 const options = parseArguments(process.argv.slice(2));
 const limitMs = options.limit * 1000;
 console.error(`load average at the start: ${formatLoad()}`);
@@ -434,7 +382,7 @@ console.log(
     `then: the longest frame gap in the ${AFTER_FULL_MS / 1000} s after complete. ` +
     "≥: taken until the limit, the document did not complete.",
 );
-const image = writePlot(rows, options.limit);
+const image = writeShapesPlot(rows, options.limit, resultsFolder);
 if (image) {
   console.log(`\nplot: ${path.relative(repository, image)}`);
   if (options.copyPlot) {
