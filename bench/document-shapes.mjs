@@ -83,9 +83,13 @@ function parseArguments(argv) {
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// Settles with `promise`, or with undefined once `ms` have passed.
-const within = (promise, ms) =>
-  Promise.race([promise, sleep(ms).then(() => undefined)]);
+// Settles with `promise`, or with undefined once `ms` have passed. A
+// request left behind fails once its program is ended; that failure is
+// nobody's to handle.
+function within(promise, ms) {
+  promise.catch(() => undefined);
+  return Promise.race([promise, sleep(ms).then(() => undefined)]);
+}
 
 // The program with the document's folder open and the small resting
 // document shown, in a fresh home.
@@ -161,7 +165,19 @@ async function measureOpening(document, variant, limitMs) {
     memory = sampleMemory(program.pid);
     const deadline = performance.now() + limitMs;
     await clickFileItem(app, document.name);
-    let probe = await readProbe(app);
+    // What the probe holds before the page first answers.
+    let probe = {
+      clicked: 0,
+      firstScreen: null,
+      full: null,
+      shownAsText: null,
+      longestFrameGap: 0,
+      longGaps: [],
+      framesDone: false,
+    };
+    // The page answers scripts on the thread that paints, so a page that
+    // has not answered for a while has not painted either.
+    let answered = performance.now();
     while (performance.now() < deadline) {
       if (probe.full !== null || probe.shownAsText !== null) break;
       if (variant === "end" && probe.firstScreen !== null) {
@@ -169,8 +185,10 @@ async function measureOpening(document, variant, limitMs) {
       } else {
         await sleep(POLL_MS);
       }
-      probe = (await within(readProbe(app), Math.max(0, deadline - performance.now()))) ?? probe;
+      const read = await within(readProbe(app), Math.max(0, deadline - performance.now()));
+      if (read) [probe, answered] = [read, performance.now()];
     }
+    const unanswered = performance.now() - answered;
     const peak = memory.stop();
     memory = null;
     if (probe.full !== null) {
@@ -187,17 +205,17 @@ async function measureOpening(document, variant, limitMs) {
       firstScreen: probe.firstScreen === null ? null : probe.firstScreen - probe.clicked,
       complete: probe.full === null ? null : probe.full - probe.clicked,
       shownAsText: probe.shownAsText === null ? null : probe.shownAsText - probe.clicked,
-      frameGap: probe.longestFrameGap,
+      frameGap:
+        probe.full === null ? Math.max(probe.longestFrameGap, unanswered) : probe.longestFrameGap,
       gapAfter: probe.framesDone ? probe.gapAfterFull : null,
       longGaps: probe.longGaps,
       peakPssKb: peak.pssKb,
       checked: null,
       endPresses: (await within(app.execute("return window.__endPresses;"), 5_000)) ?? null,
     };
-    if (result.complete !== null) {
-      if (!probe.firstMatches) {
-        throw new Error(`${document.name}: the first element shown is not the document's first`);
-      }
+    if (result.complete !== null && !probe.firstMatches) {
+      result.checked = "the first element shown is not the document's first";
+    } else if (result.complete !== null) {
       // Outside the timing: every piece brought on screen, its elements
       // counted against the expected number.
       const whole = await within(readWholeDocument(app), limitMs);
