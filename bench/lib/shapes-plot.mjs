@@ -37,22 +37,28 @@ export function writeShapesPlot(rows, limit, resultsFolder) {
           `${index === 0 ? JSON.stringify(data) : '""'} index ${index} using 1:${column} with linespoints title ${JSON.stringify(shape)}`,
       )
       .join(", \\\n  ");
+  // A panel without a single point would fail the whole plot.
+  const values = blocks.flatMap((block) => block.split("\n").slice(1).map((line) => line.split(" ")));
+  const panels = [
+    [2, `Complete, from the click (s; ${limit} s: not within)`, "s"],
+    [4, "Longest frame gap from the click to complete (ms)", "ms"],
+  ].filter(([column]) => values.some((line) => line[column - 1] !== "?"));
+  if (panels.length === 0) return null;
   const script = [
-    "set terminal pngcairo size 1200,560",
+    `set terminal pngcairo size ${600 * panels.length},560`,
     `set output ${JSON.stringify(image)}`,
-    "set multiplot layout 1,2",
+    `set multiplot layout 1,${panels.length}`,
     'set datafile missing "?"',
     "set logscale y",
     "set xrange [0:*]",
     "set grid",
     "set key top left",
     'set xlabel "document size (MB)"',
-    `set title "Complete, from the click (s; ${limit} s: not within)"`,
-    'set ylabel "s"',
-    `plot ${plots(2)}`,
-    'set title "Longest frame gap from the click to complete (ms)"',
-    'set ylabel "ms"',
-    `plot ${plots(4)}`,
+    ...panels.flatMap(([column, title, unit]) => [
+      `set title ${JSON.stringify(title)}`,
+      `set ylabel ${JSON.stringify(unit)}`,
+      `plot ${plots(column)}`,
+    ]),
     "unset multiplot",
   ].join("\n");
   return runGnuplot(script) ? image : null;
