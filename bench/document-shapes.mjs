@@ -207,7 +207,7 @@ async function measureOpening(document, variant, limitMs) {
       shownAsText: probe.shownAsText === null ? null : probe.shownAsText - probe.clicked,
       frameGap:
         probe.full === null ? Math.max(probe.longestFrameGap, unanswered) : probe.longestFrameGap,
-      gapAfter: probe.framesDone ? probe.gapAfterFull : null,
+      gapAfter: probe.full !== null && probe.framesDone ? probe.gapAfterFull : null,
       longGaps: probe.longGaps,
       peakPssKb: peak.pssKb,
       checked: null,
