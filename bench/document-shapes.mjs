@@ -334,7 +334,9 @@ function table(rows, limit) {
       row.variant,
       row.runs,
       row.shownAsText !== null ? "–" : time(row.firstScreen),
-      row.shownAsText !== null ? `shown as text at ${seconds(row.shownAsText)}` : time(row.complete),
+      row.shownAsText !== null
+        ? `shown as text at ${seconds(row.shownAsText)}`
+        : time(row.complete),
       time(row.floor),
       row.ratio === null ? "–" : `${row.ratio.toFixed(2)}×`,
       // Taken until the limit when the document did not complete: a floor.
@@ -393,7 +395,9 @@ try {
   await renderer.close();
 }
 
-console.log(`Medians (seed ${options.seed}, up to ${options.runs} runs, limit ${options.limit} s):\n`);
+console.log(
+  `Medians (seed ${options.seed}, up to ${options.runs} runs, limit ${options.limit} s):\n`,
+);
 console.log(table(rows, options.limit));
 console.log(
   "\nstill: nobody scrolls; end: the reader holds End from the first screen on. " +

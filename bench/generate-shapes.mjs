@@ -124,7 +124,8 @@ const joinUnits = (units, key, separator = "\n") => units.map((unit) => unit[key
 const SHAPES = {
   table(text, budget) {
     const aligns = [];
-    for (let c = text.int(3, 6); c > 0; c -= 1) aligns.push(text.pick([null, "left", "center", "right"]));
+    for (let c = text.int(3, 6); c > 0; c -= 1)
+      aligns.push(text.pick([null, "left", "center", "right"]));
     const delimiter = { null: "---", left: ":--", center: ":-:", right: "--:" };
     const cellHtml = (tag, align, html) =>
       `<${tag}${align ? ` style="text-align: ${align};"` : ""}>${html}</${tag}>`;
@@ -142,7 +143,11 @@ const SHAPES = {
     const header = row("th");
     const rows = fill(budget, () => row("td"));
     return {
-      markdown: [header.markdown, `| ${aligns.map((a) => delimiter[a]).join(" | ")} |`, joinUnits(rows, "markdown")].join("\n"),
+      markdown: [
+        header.markdown,
+        `| ${aligns.map((a) => delimiter[a]).join(" | ")} |`,
+        joinUnits(rows, "markdown"),
+      ].join("\n"),
       html: `<table><thead>${header.html}</thead><tbody>${joinUnits(rows, "html", "")}</tbody></table>`,
       count: 1,
     };
@@ -153,7 +158,11 @@ const SHAPES = {
       const [markdown, html] = text.sentencePair();
       return { markdown: `- ${markdown}`, html: `<li>${html}</li>` };
     });
-    return { markdown: joinUnits(items, "markdown"), html: `<ul>\n${joinUnits(items, "html")}\n</ul>`, count: 1 };
+    return {
+      markdown: joinUnits(items, "markdown"),
+      html: `<ul>\n${joinUnits(items, "html")}\n</ul>`,
+      count: 1,
+    };
   },
 
   tasks(text, budget) {
@@ -286,7 +295,10 @@ const SHAPES = {
         const words = text.words(1, 3);
         const label = `link-${definitions.length + 1}`;
         const target = `https://example.com/docs/${label}/${text.pick(PATH_WORDS)}`;
-        pieces.push(text.sentencePair(2, 5), [`[${words}][${label}]`, `<a href="${target}" ${LINK}>${words}</a>`]);
+        pieces.push(text.sentencePair(2, 5), [
+          `[${words}][${label}]`,
+          `<a href="${target}" ${LINK}>${words}</a>`,
+        ]);
         definitions.push({ markdown: `[${label}]: ${target} "${text.words(2, 8)}"` });
         bytes += Buffer.byteLength(definitions.at(-1).markdown) + 1;
       }
@@ -310,7 +322,11 @@ function sentences(text, budget) {
 }
 
 const stripTags = (html) =>
-  html.replace(/<[^>]*>/g, "").replace(/&lt;/g, "<").replace(/&gt;/g, ">").replace(/&amp;/g, "&");
+  html
+    .replace(/<[^>]*>/g, "")
+    .replace(/&lt;/g, "<")
+    .replace(/&gt;/g, ">")
+    .replace(/&amp;/g, "&");
 
 // Paragraphs in quotes, `depthOf(index)` deep each. Between two paragraphs
 // the blank line is quoted as deep as the shallower of them, so a quote
@@ -395,8 +411,15 @@ export function generateShape({ shape, size, seed = 1, renderUsual }) {
   } else {
     throw new Error(`unknown shape: ${shape} (one of ${SHAPE_NAMES.join(", ")})`);
   }
-  const markdown = [`# ${title}`, ...blocks.map((block) => block.markdown), `# ${closing}`].join("\n\n");
-  const html = [`<h1>${title}</h1>`, ...blocks.map((block) => block.html), `<h1>${closing}</h1>`, footnoteHtml]
+  const markdown = [`# ${title}`, ...blocks.map((block) => block.markdown), `# ${closing}`].join(
+    "\n\n",
+  );
+  const html = [
+    `<h1>${title}</h1>`,
+    ...blocks.map((block) => block.html),
+    `<h1>${closing}</h1>`,
+    footnoteHtml,
+  ]
     .filter(Boolean)
     .join("\n");
   const count = 2 + blocks.reduce((sum, block) => sum + block.count, 0) + (footnoteHtml ? 1 : 0);

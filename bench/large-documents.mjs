@@ -28,13 +28,7 @@ import {
   showStaticHtml,
   waitForActiveTab,
 } from "./lib/reader-actions.mjs";
-import {
-  formatLoad,
-  formatTable,
-  median,
-  megabytes,
-  milliseconds,
-} from "./lib/statistics.mjs";
+import { formatLoad, formatTable, median, megabytes, milliseconds } from "./lib/statistics.mjs";
 
 rerunInsideDisplay(import.meta.url);
 

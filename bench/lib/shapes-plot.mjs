@@ -38,7 +38,12 @@ export function writeShapesPlot(rows, limit, resultsFolder) {
       )
       .join(", \\\n  ");
   // A panel without a single point would fail the whole plot.
-  const values = blocks.flatMap((block) => block.split("\n").slice(1).map((line) => line.split(" ")));
+  const values = blocks.flatMap((block) =>
+    block
+      .split("\n")
+      .slice(1)
+      .map((line) => line.split(" ")),
+  );
   const panels = [
     [2, `Complete, from the click (s; ${limit} s: not within)`, "s"],
     [4, "Longest frame gap from the click to complete (ms)", "ms"],
