@@ -37,7 +37,17 @@ const WORDS = (
   "café naïve über straße déjà vu façade jalapeño smörgåsbord"
 ).split(" ");
 
-const LANGUAGES = ["js", "python", "rust", "bash", "json", "html", "css", "plaintext", "zorblang"];
+const LANGUAGES = [
+  "js",
+  "python",
+  "rust",
+  "bash",
+  "json",
+  "html",
+  "css",
+  "plaintext",
+  "zorblang",
+];
 
 const CODE_LINES = {
   js: [
@@ -89,15 +99,29 @@ const CODE_LINES = {
     ":root { --accent: #4078c0; }",
     "a:hover { text-decoration: underline; }",
   ],
-  plaintext: ["plain text line", "another line of output", "  indented output", "done.", "---"],
-  zorblang: ["zorb x := 12 ~> y", "unzorb y", "|| nothing to see ||", "zorb!", "end"],
+  plaintext: [
+    "plain text line",
+    "another line of output",
+    "  indented output",
+    "done.",
+    "---",
+  ],
+  zorblang: [
+    "zorb x := 12 ~> y",
+    "unzorb y",
+    "|| nothing to see ||",
+    "zorb!",
+    "end",
+  ],
 };
 
 export function parseSize(text) {
   const match = /^(\d+(?:\.\d+)?)\s*(B|KB|MB|GB)?$/i.exec(String(text).trim());
   if (!match) throw new Error(`not a size: ${text}`);
   const unit = (match[2] ?? "B").toUpperCase();
-  const factor = { B: 1, KB: 1000, MB: 1000 * 1000, GB: 1000 * 1000 * 1000 }[unit];
+  const factor = { B: 1, KB: 1000, MB: 1000 * 1000, GB: 1000 * 1000 * 1000 }[
+    unit
+  ];
   return Math.round(Number(match[1]) * factor);
 }
 
@@ -134,7 +158,11 @@ export class Writer {
     const parts = [];
     for (let i = this.int(4, 9); i > 0; i -= 1) parts.push(this.inline());
     const text = parts.join(" ");
-    return text.charAt(0).toUpperCase() + text.slice(1) + this.pick([".", ".", ".", "!", "?"]);
+    return (
+      text.charAt(0).toUpperCase() +
+      text.slice(1) +
+      this.pick([".", ".", ".", "!", "?"])
+    );
   }
 
   inline() {
@@ -143,13 +171,16 @@ export class Writer {
     if (roll < 0.62) return `*${this.words(1, 3)}*`;
     if (roll < 0.67) return `**${this.words(1, 3)}**`;
     if (roll < 0.69) return `_${this.words(1, 2)}_`;
-    if (roll < 0.75) return `\`${this.pick(["npm ci", "render()", "a < b", "x && y", "--size"])}\``;
+    if (roll < 0.75)
+      return `\`${this.pick(["npm ci", "render()", "a < b", "x && y", "--size"])}\``;
     if (roll < 0.79)
       return `[${this.words(1, 3)}](https://example.com/${this.words(1, 1)}?q=${this.int(1, 99)})`;
     if (roll < 0.83) return this.referenceLink();
     if (roll < 0.85) return `<https://example.org/${this.pick(WORDS)}>`;
-    if (roll < 0.87) return `www.example${this.int(1, 9)}.com/${this.pick(WORDS)}`;
-    if (roll < 0.885) return `https://docs.example.net/${this.pick(WORDS)}/${this.int(1, 50)}`;
+    if (roll < 0.87)
+      return `www.example${this.int(1, 9)}.com/${this.pick(WORDS)}`;
+    if (roll < 0.885)
+      return `https://docs.example.net/${this.pick(WORDS)}/${this.int(1, 50)}`;
     if (roll < 0.895) return `contact${this.int(1, 9)}@example.com`;
     if (roll < 0.91) return `~~${this.words(1, 2)}~~`;
     if (roll < 0.93)
@@ -163,12 +194,16 @@ export class Writer {
   referenceLink() {
     if (this.referenceCount > 0 && this.chance(0.3)) {
       const label = `ref-${this.int(1, this.referenceCount)}`;
-      return this.chance(0.5) ? `[${this.words(1, 2)}][${label}]` : `[${label.toUpperCase()}]`;
+      return this.chance(0.5)
+        ? `[${this.words(1, 2)}][${label}]`
+        : `[${label.toUpperCase()}]`;
     }
     this.referenceCount += 1;
     const label = `ref-${this.referenceCount}`;
     this.pendingReferences.push(label);
-    return this.chance(0.5) ? `[${this.words(1, 2)}][${label}]` : `[${label}][]`;
+    return this.chance(0.5)
+      ? `[${this.words(1, 2)}][${label}]`
+      : `[${label}][]`;
   }
 
   // Footnotes are referenced several times across sections and defined later.
@@ -177,7 +212,9 @@ export class Writer {
       return `[^${this.pick(this.openFootnotes)}]`;
     }
     this.footnoteCount += 1;
-    const label = this.chance(0.5) ? `note${this.footnoteCount}` : `${this.footnoteCount}`;
+    const label = this.chance(0.5)
+      ? `note${this.footnoteCount}`
+      : `${this.footnoteCount}`;
     this.openFootnotes.push(label);
     return `[^${label}]`;
   }
@@ -227,7 +264,8 @@ export class Writer {
       let item = `${indent}${bullet} ${box}${this.sentence()}`;
       if (this.chance(0.15)) item += `\n${indent}${pad}${this.sentence()}`;
       if (depth < 2 && this.chance(0.2)) {
-        item += "\n" + this.list(depth + 1).replace(/^/gm, " ".repeat(pad.length));
+        item +=
+          "\n" + this.list(depth + 1).replace(/^/gm, " ".repeat(pad.length));
       }
       items.push(item);
     }
@@ -247,12 +285,17 @@ export class Writer {
   table() {
     const columns = this.int(2, 5);
     const aligns = [];
-    for (let c = 0; c < columns; c += 1) aligns.push(this.pick(["---", ":--", ":-:", "--:"]));
+    for (let c = 0; c < columns; c += 1)
+      aligns.push(this.pick(["---", ":--", ":-:", "--:"]));
     const row = (cells) => `| ${cells.join(" | ")} |`;
     const lines = [row(aligns.map(() => this.words(1, 2))), row(aligns)];
     for (let r = this.int(1, 12); r > 0; r -= 1) {
       lines.push(
-        row(aligns.map(() => (this.chance(0.2) ? `\`${this.pick(WORDS)}\`` : this.words(1, 3)))),
+        row(
+          aligns.map(() =>
+            this.chance(0.2) ? `\`${this.pick(WORDS)}\`` : this.words(1, 3),
+          ),
+        ),
       );
     }
     return lines.join("\n");
@@ -269,17 +312,24 @@ export class Writer {
   }
 
   referenceDefinitions(all) {
-    const labels = all ? this.pendingReferences : this.pendingReferences.splice(0, this.int(2, 8));
+    const labels = all
+      ? this.pendingReferences
+      : this.pendingReferences.splice(0, this.int(2, 8));
     if (all) this.pendingReferences = [];
     return labels
-      .map((label) => `[${label}]: https://example.com/docs/${label} "${this.words(1, 3)}"`)
+      .map(
+        (label) =>
+          `[${label}]: https://example.com/docs/${label} "${this.words(1, 3)}"`,
+      )
       .join("\n");
   }
 
   // A footnote is defined once its references have had a chance to recur in
   // later sections.
   footnoteDefinitions(all) {
-    const ready = all ? this.openFootnotes.length : Math.max(0, this.openFootnotes.length - 3);
+    const ready = all
+      ? this.openFootnotes.length
+      : Math.max(0, this.openFootnotes.length - 3);
     const labels = this.openFootnotes.splice(0, ready);
     return labels
       .map((label) => {
@@ -318,15 +368,17 @@ export function generateDocument({ size, seed = 1 }) {
   let length = 0;
   // The definitions still owed go at the end; count them so the text lands
   // near the requested size instead of overshooting by their length.
-  const owed = () => writer.pendingReferences.length * 60 + writer.openFootnotes.length * 160;
+  const owed = () =>
+    writer.pendingReferences.length * 60 + writer.openFootnotes.length * 160;
   for (let index = 0; length + owed() < size; index += 1) {
     const section = writer.section(index);
     sections.push(section);
     length += Buffer.byteLength(section) + 2;
   }
-  const tail = [writer.referenceDefinitions(true), writer.footnoteDefinitions(true)].filter(
-    Boolean,
-  );
+  const tail = [
+    writer.referenceDefinitions(true),
+    writer.footnoteDefinitions(true),
+  ].filter(Boolean);
   return `${[...sections, ...tail].join("\n\n")}\n`;
 }
 
