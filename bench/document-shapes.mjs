@@ -3,8 +3,9 @@
 // list, one quote, one paragraph, one line... (generate-shapes.mjs), each
 // beside its floor, the same document as static HTML in the same web view.
 //
-//   node bench/document-shapes.mjs [--shapes table,list] [--sizes 0.5,1,2,5]
+//   node bench/document-shapes.mjs [--shapes table,list|all] [--sizes 0.5,1,2,5]
 //       [--runs 3] [--variants still,end] [--limit 60] [--seed 1]
+//       [--copy-plot NAME.png]
 //
 // Sizes are in megabytes. Every run starts the program afresh, opens the
 // folder through the folder dialog and clicks the document's entry, as
