@@ -216,3 +216,63 @@ describe("counting and stepping", () => {
     expect(markdownRenders.count).toBe(before);
   });
 });
+
+describe("a document too long to count in one go", () => {
+  // Enough lines for several stretches of the count.
+  const LINES = 20_000;
+  const text = "the line\n".repeat(LINES);
+  let clock = 0;
+
+  beforeEach(() => {
+    vi.useFakeTimers();
+    // Every look at the clock finds a stretch's time gone, so the count takes many turns.
+    vi.spyOn(performance, "now").mockImplementation(() => (clock += 10));
+  });
+  afterEach(() => {
+    vi.restoreAllMocks();
+  });
+
+  const countRest = () => act(() => vi.runAllTimers());
+
+  it("shows the first match at once and the count once it is known", async () => {
+    await renderWithWelcome(text);
+    pressFind();
+    type("line");
+    expect(status()).toBe("1/…");
+    countRest();
+    expect(status()).toBe(`1/${LINES}`);
+  });
+
+  it("steps among the matches found so far while the rest is counted", async () => {
+    await renderWithWelcome(text);
+    pressFind();
+    type("the");
+    fireEvent.keyDown(input(), { key: "Enter" });
+    expect(status()).toBe("2/…");
+    fireEvent.keyDown(input(), { key: "ArrowUp" });
+    expect(status()).toBe("1/…");
+    expect(scrollTo).toHaveBeenLastCalledWith({ top: 0, behavior: "smooth" });
+  });
+
+  it("a step back from the first match waits for the count and lands on the last", async () => {
+    await renderWithWelcome(text);
+    pressFind();
+    type("the");
+    fireEvent.keyDown(input(), { key: "ArrowUp" });
+    expect(status()).toBe(`${LINES}/${LINES}`);
+    expect(scrollTo).toHaveBeenLastCalledWith({
+      top: (LINES - 4) * 24,
+      behavior: "smooth",
+    });
+  });
+
+  it("a new query drops the count of the old one", async () => {
+    await renderWithWelcome(text);
+    pressFind();
+    type("line");
+    type("zzz");
+    expect(status()).toBe("…");
+    countRest();
+    expect(status()).toBe("No results");
+  });
+});

@@ -212,6 +212,7 @@ export function ReaderApp() {
               query={find.searchQuery}
               position={find.position}
               count={find.count}
+              counting={find.counting}
               inputRef={find.inputRef}
               onQueryChange={find.changeQuery}
               onNext={find.stepNext}

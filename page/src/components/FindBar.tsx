@@ -4,6 +4,8 @@ interface FindBarProps {
   query: string;
   position: number;
   count: number;
+  /** The count is not complete yet: the matches found so far are all that is known. */
+  counting: boolean;
   inputRef: RefObject<HTMLInputElement>;
   onQueryChange: (query: string) => void;
   onNext: () => void;
@@ -11,12 +13,14 @@ interface FindBarProps {
   onClose: () => void;
 }
 
-function statusText(position: number, count: number): string {
+// An ellipsis stands for the count until it is known.
+function statusText(position: number, count: number, counting: boolean): string {
+  if (counting) return position > 0 ? `${position}/…` : "…";
   return count > 0 ? `${position}/${count}` : "No results";
 }
 
 export function FindBar(props: FindBarProps) {
-  const { query, position, count, inputRef, onNext, onPrevious } = props;
+  const { query, position, count, counting, inputRef, onNext, onPrevious } = props;
 
   const handleKeyDown = (event: KeyboardEvent<HTMLInputElement>) => {
     const forward = event.key === "ArrowDown" || (event.key === "Enter" && !event.shiftKey);
@@ -45,7 +49,7 @@ export function FindBar(props: FindBarProps) {
       {/* Announced politely as it changes: the count after typing, the place after a step. */}
       {query !== "" && (
         <span className="search-status" role="status">
-          {statusText(position, count)}
+          {statusText(position, count, counting)}
         </span>
       )}
       <button

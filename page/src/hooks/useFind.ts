@@ -1,19 +1,14 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type RefObject } from "react";
-import {
-  displayPosition,
-  findMatches,
-  lowerText,
-  matchScrollOffset,
-  nextIndex,
-  previousIndex,
-} from "../logic/search";
+import { displayPosition, matchScrollOffset, nextIndex, previousIndex } from "../logic/search";
 import { goToMatch as scrollToMatch, matchPlace } from "../navigation/goTo";
 import type { PlaceFinder } from "../navigation/locate";
 import { focusInPlace } from "./focus";
 import { scrollContentTo } from "./scrollContent";
+import { useMatchScan } from "./useMatchScan";
 import { useWindowKeydown } from "./useWindowKeydown";
 
 const FOCUS_DELAY_MS = 50;
+const NO_MATCHES: readonly number[] = [];
 
 function isFindShortcut(event: KeyboardEvent): boolean {
   // With Shift held the key value is "F", which deliberately does not count.
@@ -27,21 +22,16 @@ export function useFind(activeText: string, content: RefObject<HTMLElement>) {
   const inputRef = useRef<HTMLInputElement>(null);
   const focusTimer = useRef<ReturnType<typeof setTimeout>>();
 
-  // Lower-casing a large document is the costly part (60 ms and a second copy of the text at
-  // 20 MB), so it waits for a search in the document and is kept for its next keystrokes only.
-  const lowered = useRef<{ text: string; lowered: string }>();
-  const searchMatches = useMemo(() => {
-    if (searchQuery === "") {
-      lowered.current = undefined;
-      return [];
-    }
-    if (lowered.current?.text !== activeText) {
-      lowered.current = { text: activeText, lowered: lowerText(activeText) };
-    }
-    return findMatches(lowered.current.lowered, searchQuery);
-  }, [activeText, searchQuery]);
+  const scan = useMatchScan(activeText, searchQuery);
+  const searchMatches = scan?.offsets ?? NO_MATCHES;
+  // While a large document is still being counted, only the matches found so far are known.
+  const counting = scan !== undefined && !scan.complete;
   const count = searchMatches.length;
-  const position = displayPosition(searchIndex, count);
+  const position = counting
+    ? searchIndex < count
+      ? searchIndex + 1
+      : 0
+    : displayPosition(searchIndex, count);
   const currentOffset = position > 0 ? searchMatches[position - 1] : undefined;
 
   // Where the current match shows, looked up once the document is there.
@@ -53,9 +43,9 @@ export function useFind(activeText: string, content: RefObject<HTMLElement>) {
     [content, activeText, currentOffset, searchQuery],
   );
 
-  const goToMatch = (index: number) => {
+  const goToMatch = (index: number, offsets: readonly number[]) => {
     setSearchIndex(index);
-    const offset = searchMatches[index];
+    const offset = offsets[index];
     if (offset === undefined || activeText === "") return;
     // Where the view cannot be measured, the match's line gives an estimate.
     const place = matchPlace(content.current, activeText, offset, searchQuery);
@@ -63,11 +53,24 @@ export function useFind(activeText: string, content: RefObject<HTMLElement>) {
       scrollContentTo(content, matchScrollOffset(activeText, offset));
     }
   };
+  // A step that the matches found so far cannot settle (a wrap, an index past them) waits for
+  // the rest of the count.
+  const allMatches = () => scan?.finish() ?? NO_MATCHES;
   const stepNext = () => {
-    if (count > 0) goToMatch(nextIndex(searchIndex, count));
+    if (counting && searchIndex + 1 < count) {
+      goToMatch(searchIndex + 1, searchMatches);
+      return;
+    }
+    const all = allMatches();
+    if (all.length > 0) goToMatch(nextIndex(searchIndex, all.length), all);
   };
   const stepPrevious = () => {
-    if (count > 0) goToMatch(previousIndex(searchIndex, count));
+    if (counting && searchIndex > 0 && searchIndex < count) {
+      goToMatch(searchIndex - 1, searchMatches);
+      return;
+    }
+    const all = allMatches();
+    if (all.length > 0) goToMatch(previousIndex(searchIndex, all.length), all);
   };
 
   const changeQuery = useCallback((query: string) => {
@@ -120,6 +123,7 @@ export function useFind(activeText: string, content: RefObject<HTMLElement>) {
     searchQuery,
     position,
     count,
+    counting,
     currentPlace,
     inputRef,
     changeQuery,
