@@ -37,7 +37,6 @@ rerunInsideDisplay(import.meta.url);
 
 // WebDriver's codes for the keys that the shared table does not name.
 const PAGE_DOWN = "\uE00F";
-const HOME = "\uE011";
 
 function parseArguments(argv) {
   const here = path.dirname(fileURLToPath(import.meta.url));
@@ -56,93 +55,212 @@ function parseArguments(argv) {
 }
 
 // Arms one measurement: the next input event starts the clock, the first
-// mutation after it for which `effect` (a function body) answers true stops
-// it, and the frame that follows is waited for.
+// mutation after it for which `effect` (a function body) answers true marks
+// the effect, and the frame that follows is waited for; the same for
+// `settled` (the effect complete, e.g. the count after the first match),
+// which is `effect` when not given.
+// Effects are named, not written as code: the page's policy allows no
+// evaluated strings.
 const ARM = `
-  const effect = new Function(arguments[0]);
-  const probe = (window.__latency = { input: null, changed: null, frame: null, done: null });
+  const holds = (test) => {
+    if (test === null) return null;
+    const status = () => document.querySelector(".search-status")?.textContent ?? null;
+    switch (test.kind) {
+      case "status is": return status() === test.value;
+      case "status is not": return status() !== test.value;
+      case "theme": return document.documentElement.dataset.theme === test.value;
+      case "tab shown":
+        return document.querySelector(".tab.active > span")?.textContent === test.value
+          && !!document.querySelector("#markdown-content > .document-blocks")?.checkVisibility();
+      default: throw new Error("unknown effect " + test.kind);
+    }
+  };
+  const effect = () => holds(arguments[0]);
+  const settled = () => holds(arguments[1]) ?? effect();
+  const probe = (window.__latency = { input: null, shown: null, done: null });
   const onInput = (event) => {
     if (probe.input === null) probe.input = performance.now();
   };
   window.addEventListener("keydown", onInput, true);
   window.addEventListener("pointerdown", onInput, true);
+  const painted = (mark) =>
+    requestAnimationFrame(() => setTimeout(() => { probe[mark] = performance.now(); }, 0));
+  let sawEffect = false;
+  let sawSettled = false;
   const observer = new MutationObserver(() => {
-    if (probe.input === null || probe.changed !== null || !effect()) return;
-    probe.changed = performance.now();
-    observer.disconnect();
-    window.removeEventListener("keydown", onInput, true);
-    window.removeEventListener("pointerdown", onInput, true);
-    requestAnimationFrame(() => {
-      probe.frame = performance.now();
-      setTimeout(() => { probe.done = performance.now(); }, 0);
-    });
+    if (probe.input === null) return;
+    if (!sawEffect && effect()) { sawEffect = true; painted("shown"); }
+    if (sawEffect && !sawSettled && settled()) {
+      sawSettled = true;
+      observer.disconnect();
+      window.removeEventListener("keydown", onInput, true);
+      window.removeEventListener("pointerdown", onInput, true);
+      painted("done");
+    }
   });
   observer.observe(document.documentElement, {
     subtree: true, childList: true, attributes: true, characterData: true,
   });
 `;
 
-async function timeAction(app, effect, act) {
-  await app.execute(ARM, effect);
+// How long an action may take before the bench gives up on it with an error.
+const ACTION_TIMEOUT_MS = 30_000;
+
+async function timeAction(app, what, { effect, settled }, act) {
+  await app.execute(ARM, effect, settled ?? null);
   await act();
   const probe = await app.waitFor(
-    () => app.execute("const p = window.__latency; return p.done !== null && p;"),
-    { timeout: 60_000, interval: 10, message: "the action's effect to be painted" },
+    () =>
+      app.execute(
+        "const p = window.__latency; return p.done !== null && p.shown !== null && p;",
+      ),
+    {
+      timeout: ACTION_TIMEOUT_MS,
+      interval: 10,
+      message: `${what} to be painted`,
+    },
   );
-  return probe.done - probe.input;
+  return { shown: probe.shown - probe.input, done: probe.done - probe.input };
 }
 
-const statusIsNot = (status) =>
-  `return (document.querySelector(".search-status")?.textContent ?? null) !== ${JSON.stringify(status)};`;
 const readStatus = (app) =>
-  app.execute(`return document.querySelector(".search-status")?.textContent ?? null;`);
+  app.execute(
+    `return document.querySelector(".search-status")?.textContent ?? null;`,
+  );
+const statusIs = (value) => ({ kind: "status is", value });
+const statusIsNot = (value) => ({ kind: "status is not", value });
 
-async function findKeystrokes(app, repeats) {
-  const times = [];
+// The status the find bar shows for a query once its count is known: its own
+// rule (lower-cased, overlapping matches, the first match current).
+function expectedStatus(lowered, query) {
+  if (query === "") return null;
+  const needle = query.toLowerCase();
+  let count = 0;
+  for (
+    let hit = lowered.indexOf(needle);
+    hit >= 0;
+    hit = lowered.indexOf(needle, hit + 1)
+  ) {
+    count += 1;
+  }
+  return count > 0 ? `1/${count}` : "No results";
+}
+
+const inputValue = (app) =>
+  app.execute(`return document.querySelector(".search-input")?.value ?? null;`);
+
+async function waitForQuery(app, query, status) {
+  await app.waitFor(
+    async () =>
+      (await inputValue(app)) === query && (await readStatus(app)) === status,
+    {
+      timeout: ACTION_TIMEOUT_MS,
+      message: `the find bar to show ${status} for "${query}"`,
+    },
+  );
+}
+
+// Each key that changes the count is timed: to its first painted effect
+// (the status changes) and to the count shown. Keys that leave the count as
+// it was are sent and waited for, untimed.
+async function findKeystrokes(app, repeats, text) {
+  const first = [];
+  const counted = [];
+  const lowered = text.toLowerCase();
   const words = ["the reader", "render", "cache", "table"];
   await app.keys(Key.Control, "f");
-  await app.waitFor(() => app.execute(`return !!document.querySelector(".search-input");`));
-  for (let w = 0; times.length < repeats; w += 1) {
-    for (const key of [...words[w % words.length]]) {
-      const before = await readStatus(app);
-      const time = await timeAction(app, statusIsNot(before), () => app.keys(key)).catch(
-        () => null,
-      );
-      if (time !== null) times.push(time);
-      if (times.length >= repeats) break;
+  await app.waitFor(() =>
+    app.execute(`return !!document.querySelector(".search-input");`),
+  );
+  await app.waitFor(
+    () =>
+      app.execute(
+        `return document.activeElement?.classList.contains("search-input");`,
+      ),
+    { message: "the find input to take the focus" },
+  );
+  for (let w = 0; first.length < repeats; w += 1) {
+    const word = words[w % words.length];
+    let status = null;
+    for (let i = 1; i <= word.length && first.length < repeats; i += 1) {
+      const query = word.slice(0, i);
+      const next = expectedStatus(lowered, query);
+      if (next === status) {
+        await app.keys(query.at(-1));
+      } else {
+        const time = await timeAction(
+          app,
+          `the find bar's answer to "${query}"`,
+          { effect: statusIsNot(status), settled: statusIs(next) },
+          () => app.keys(query.at(-1)),
+        );
+        first.push(time.shown);
+        counted.push(time.done);
+      }
+      await waitForQuery(app, query, next);
+      status = next;
     }
-    while ((await app.execute(`return document.querySelector(".search-input").value;`)) !== "") {
-      await app.keys(Key.Backspace);
-    }
+    const typed = await inputValue(app);
+    for (let i = 0; i < typed.length; i += 1) await app.keys(Key.Backspace);
+    await waitForQuery(app, "", null);
   }
-  return times;
+  return { first, counted };
 }
 
-async function findSteps(app, repeats) {
+async function findSteps(app, repeats, text) {
+  const lowered = text.toLowerCase();
   await typeKeys(app, "the");
-  await app.waitFor(async () => /^1\//.test((await readStatus(app)) ?? ""));
+  const status = expectedStatus(lowered, "the");
+  await waitForQuery(app, "the", status);
+  const count = Number(status.split("/")[1]);
   const times = [];
   for (let i = 0; i < repeats; i += 1) {
-    const before = await readStatus(app);
-    times.push(await timeAction(app, statusIsNot(before), () => app.keys(Key.Enter)));
+    const next = `${((i + 1) % count) + 1}/${count}`;
+    const time = await timeAction(
+      app,
+      "a find step",
+      { effect: statusIs(next) },
+      () => app.keys(Key.Enter),
+    );
+    times.push(time.done);
   }
   await app.keys(Key.Escape);
   return times;
 }
 
-async function themes(app, repeats) {
+async function theme(app, repeats, name, label) {
   const times = [];
   for (let i = 0; i < repeats; i += 1) {
-    const theme = i % 2 === 0 ? "light" : "dark";
-    await openMenu(app, "File");
-    const item = await menuItem(app, theme === "light" ? "☀️ Light" : "🌙 Dark");
-    times.push(
-      await timeAction(
-        app,
-        `return document.documentElement.dataset.theme === ${JSON.stringify(theme)};`,
-        () => app.click(item),
-      ),
-    );
+    // The other theme first, untimed, so that every timed click changes it.
+    const other =
+      name === "light" ? ["dark", "🌙 Dark"] : ["light", "☀️ Light"];
+    for (const [wanted, entry, timed] of [
+      [...other, false],
+      [name, label, true],
+    ]) {
+      await openMenu(app, "File");
+      const item = await menuItem(app, entry);
+      const effect = { kind: "theme", value: wanted };
+      if (timed) {
+        times.push(
+          (
+            await timeAction(app, `the ${name} theme`, { effect }, () =>
+              app.click(item),
+            )
+          ).done,
+        );
+      } else {
+        await app.click(item);
+        await app.waitFor(
+          () =>
+            app.execute(
+              "return document.documentElement.dataset.theme === arguments[0];",
+              wanted,
+            ),
+          { message: `the ${wanted} theme` },
+        );
+      }
+    }
   }
   return times;
 }
@@ -159,14 +277,15 @@ async function tabSwitches(app, repeats, largeLabel, smallLabel) {
     await app.click(await tabByLabel(app, smallLabel));
     await app.waitForText(".tab.active > span", smallLabel);
     await new Promise((resolve) => setTimeout(resolve, 300));
-    times.push(
-      await timeAction(
-        app,
-        `return document.querySelector(".tab.active > span")?.textContent === ${JSON.stringify(largeLabel)}
-           && !!document.querySelector(".content .document-blocks");`,
-        async () => app.click(await tabByLabel(app, largeLabel)),
-      ),
+    // The large document's own blocks shown in the content element, not a kept view of it.
+    const effect = { kind: "tab shown", value: largeLabel };
+    const time = await timeAction(
+      app,
+      "the switch back to the large document",
+      { effect },
+      async () => app.click(await tabByLabel(app, largeLabel)),
     );
+    times.push(time.done);
   }
   return times;
 }
@@ -181,14 +300,25 @@ const FRAME_GAPS = `
   requestAnimationFrame(tick);
 `;
 
-async function pageDownGap(app, presses) {
+// The longest frame gap while PageDown is pressed `presses` times from the top, once per repeat.
+async function pageDownGaps(app, repeats, presses) {
+  const gaps = [];
   const content = await app.$(".content");
   await app.click(content);
-  await app.keys(Key.Control, HOME);
-  await app.execute(FRAME_GAPS);
-  for (let i = 0; i < presses; i += 1) await app.keys(PAGE_DOWN);
-  await new Promise((resolve) => setTimeout(resolve, 300));
-  return app.execute("window.__frameGaps.on = false; return window.__frameGaps.longest;");
+  for (let i = 0; i < repeats; i += 1) {
+    // Back to the top between repeats; only the presses are measured.
+    await app.execute(`document.querySelector(".content").scrollTop = 0;`);
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    await app.execute(FRAME_GAPS);
+    for (let p = 0; p < presses; p += 1) await app.keys(PAGE_DOWN);
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    gaps.push(
+      await app.execute(
+        "window.__frameGaps.on = false; return window.__frameGaps.longest;",
+      ),
+    );
+  }
+  return gaps;
 }
 
 async function measureSize(options, size) {
@@ -205,24 +335,34 @@ async function measureSize(options, size) {
         app.execute(
           `return document.querySelector(".document-blocks")?.getAttribute("aria-busy") === "false";`,
         ),
-      { timeout: 900_000, interval: 500, message: "the large document complete" },
+      {
+        timeout: 900_000,
+        interval: 500,
+        message: "the large document complete",
+      },
     );
     await openDocumentThroughDialog(app, small);
     await app.click(await tabByLabel(app, "SELAMAT_DATANG.md"));
     await app.waitForText(".tab.active > span", "SELAMAT_DATANG.md");
-    const results = {
-      "find keystroke": await findKeystrokes(app, options.repeats),
-      "find step": await findSteps(app, options.repeats),
-      "theme (Light, Dark)": await themes(app, options.repeats),
+    const keystrokes = await findKeystrokes(app, options.repeats, text);
+    return {
+      "find keystroke, first effect": keystrokes.first,
+      "find keystroke, count shown": keystrokes.counted,
+      "find step": await findSteps(app, options.repeats, text),
+      "Light theme": await theme(app, options.repeats, "light", "☀️ Light"),
+      "Dark theme": await theme(app, options.repeats, "dark", "🌙 Dark"),
       "tab switch back": await tabSwitches(
         app,
         options.repeats,
         "SELAMAT_DATANG.md",
         "small.md",
       ),
+      "PageDown x30, longest frame gap": await pageDownGaps(
+        app,
+        options.repeats,
+        30,
+      ),
     };
-    const gap = await pageDownGap(app, 30);
-    return { results, gap };
   } finally {
     await app?.stop().catch(() => undefined);
     await home.remove();
@@ -232,11 +372,15 @@ async function measureSize(options, size) {
 const options = parseArguments(process.argv.slice(2));
 const rows = [];
 for (const size of options.sizes) {
-  const { results, gap } = await measureSize(options, size);
+  const results = await measureSize(options, size);
   for (const [action, times] of Object.entries(results)) {
-    rows.push([`${size} ${action}`, milliseconds(median(times)), milliseconds(Math.max(...times))]);
+    rows.push([
+      `${size} ${action}`,
+      milliseconds(median(times)),
+      milliseconds(Math.max(...times)),
+    ]);
+    console.error(`${size} ${action}: ${times.map(milliseconds).join(", ")}`);
   }
-  rows.push([`${size} PageDown x30, longest frame gap`, milliseconds(gap), ""]);
 }
 console.log(
   `Latency from input to the painted frame, ${options.repeats} of each; ` +

@@ -11,7 +11,10 @@ import { findWindows, waitForWindow } from "./file-dialog.mjs";
 import { sleep, waitFor } from "./wait.mjs";
 
 const run = promisify(execFile);
-const CLOSE_WINDOW = path.join(path.dirname(fileURLToPath(import.meta.url)), "close-window.py");
+const CLOSE_WINDOW = path.join(
+  path.dirname(fileURLToPath(import.meta.url)),
+  "close-window.py",
+);
 export const MAIN_WINDOW_TITLE = /^quillview$/;
 
 // The first element matching `css` whose own text is exactly `text`.
@@ -28,7 +31,8 @@ export function elementWithText(app, css, text, { timeout = 10_000 } = {}) {
   );
 }
 
-export const menuTrigger = (app, label) => elementWithText(app, ".menu-trigger", label);
+export const menuTrigger = (app, label) =>
+  elementWithText(app, ".menu-trigger", label);
 
 // An entry of the open dropdown by its label, hint left aside.
 export function menuItem(app, label, options) {
@@ -39,7 +43,10 @@ export function menuItem(app, label, options) {
            .find((item) => (item.firstElementChild ?? item).textContent === arguments[0]) ?? null;`,
         label,
       ),
-    { timeout: options?.timeout ?? 10_000, message: `a menu entry ${JSON.stringify(label)}` },
+    {
+      timeout: options?.timeout ?? 10_000,
+      message: `a menu entry ${JSON.stringify(label)}`,
+    },
   );
 }
 
@@ -88,7 +95,11 @@ export const scrollTop = (app, css = ".content") =>
   app.execute("return document.querySelector(arguments[0]).scrollTop;", css);
 
 // Waits until smooth scrolling has stopped at `expected` and stays there.
-export async function waitForScrollTop(app, expected, { css = ".content", timeout = 5_000 } = {}) {
+export async function waitForScrollTop(
+  app,
+  expected,
+  { css = ".content", timeout = 5_000 } = {},
+) {
   let last;
   await waitFor(
     async () => {
@@ -97,7 +108,11 @@ export async function waitForScrollTop(app, expected, { css = ".content", timeou
       await sleep(250);
       return Math.round(await scrollTop(app, css)) === expected;
     },
-    { timeout, message: () => `${css} to rest at scrollTop ${expected} (last seen: ${last})` },
+    {
+      timeout,
+      message: () =>
+        `${css} to rest at scrollTop ${expected} (last seen: ${last})`,
+    },
   );
 }
 
@@ -116,10 +131,14 @@ export const activeElementClass = (app) =>
 // button or Alt+F4.
 export async function requestWindowClose(app) {
   const window = await waitForWindow(MAIN_WINDOW_TITLE, { env: app.home.env });
-  await run("/usr/bin/python3", [CLOSE_WINDOW, window], { env: app.home.env, timeout: 10_000 });
+  await run("/usr/bin/python3", [CLOSE_WINDOW, window], {
+    env: app.home.env,
+    timeout: 10_000,
+  });
 }
 
-export const mainWindows = (app) => findWindows(MAIN_WINDOW_TITLE, app.home.env);
+export const mainWindows = (app) =>
+  findWindows(MAIN_WINDOW_TITLE, app.home.env);
 
 // The folder list's entry labelled `label`.
 export function fileItem(app, label) {
@@ -150,7 +169,12 @@ export function tabCloseButton(app, label) {
 
 // Waits until the text content of `css` (as written, before the style
 // sheet changes its letter case) equals `expected`.
-export function waitForTextContent(app, css, expected, { timeout = 10_000 } = {}) {
+export function waitForTextContent(
+  app,
+  css,
+  expected,
+  { timeout = 10_000 } = {},
+) {
   let last;
   return waitFor(
     async () => {
@@ -162,7 +186,8 @@ export function waitForTextContent(app, css, expected, { timeout = 10_000 } = {}
     },
     {
       timeout,
-      message: () => `${css} to read ${JSON.stringify(expected)} (last: ${JSON.stringify(last)})`,
+      message: () =>
+        `${css} to read ${JSON.stringify(expected)} (last: ${JSON.stringify(last)})`,
     },
   );
 }
@@ -179,7 +204,11 @@ export async function typeKeys(app, text) {
 }
 
 // Real wheel steps over the element matching `css` until it is scrolled to its end.
-export async function wheelToEnd(app, css, { timeout = 30_000 } = {}) {
+export async function wheelToEnd(
+  app,
+  css,
+  { timeout = 30_000, deltaY = 4000 } = {},
+) {
   const element = await app.$(css);
   await app.waitFor(
     async () => {
@@ -187,7 +216,9 @@ export async function wheelToEnd(app, css, { timeout = 30_000 } = {}) {
         {
           type: "wheel",
           id: "wheel",
-          actions: [{ type: "scroll", x: 0, y: 0, deltaX: 0, deltaY: 4000, origin: element }],
+          actions: [
+            { type: "scroll", x: 0, y: 0, deltaX: 0, deltaY, origin: element },
+          ],
         },
       ]);
       // A wheel source left in place scrolls only once.
