@@ -17,12 +17,12 @@ std::string join_path(const std::string& folder, const std::string& name) {
   return folder + os::kPathSeparator + name;
 }
 
-// UTF-8 orders by code point when compared as unsigned bytes; spelling it out
-// keeps that true whatever the signedness of char.
+// UTF-8 orders by code point when compared as unsigned bytes, which is how
+// the character traits of char compare (with memcmp, which a folder of many
+// thousands of names needs: a comparison a byte at a time took ten times as
+// long to sort one).
 bool bytewise_less(const std::string& left, const std::string& right) {
-  return std::lexicographical_compare(
-      left.begin(), left.end(), right.begin(), right.end(),
-      [](char a, char b) { return static_cast<unsigned char>(a) < static_cast<unsigned char>(b); });
+  return std::string_view(left).compare(right) < 0;
 }
 
 }  // namespace
