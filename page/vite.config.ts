@@ -1,5 +1,6 @@
 import { fileURLToPath } from "node:url";
 import { defineConfig, type Plugin } from "vitest/config";
+import { keptDocumentStyles } from "./src/styles/keptDocumentStyles";
 
 // The render worker has no document, but the entity decoder's browser build
 // decodes through one; the worker gets the build that carries its own table.
@@ -27,6 +28,7 @@ export default defineConfig({
     modulePreload: false,
     cssCodeSplit: false,
   },
+  css: { postcss: { plugins: [keptDocumentStyles()] } },
   worker: { plugins: () => [entityDecoderWithoutDocument()] },
   test: {
     environment: "node",

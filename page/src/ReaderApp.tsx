@@ -1,5 +1,6 @@
 import { useCallback, useMemo, useRef, useState } from "react";
 import { AboutDialog } from "./components/AboutDialog";
+import { DocumentView, type LinkActions } from "./components/DocumentView";
 import { EmptyState } from "./components/EmptyState";
 import { FindBar } from "./components/FindBar";
 import { HelpDialog } from "./components/HelpDialog";
@@ -26,7 +27,7 @@ import { useOutsidePress } from "./hooks/useOutsidePress";
 import { usePendingGoTo } from "./hooks/usePendingGoTo";
 import { useReleaseRemovedImages } from "./hooks/useReleaseRemovedImages";
 import { useReleaseWhenNothingOpen } from "./hooks/useReleaseWhenNothingOpen";
-import { useReportAbandonedDocuments } from "./hooks/useReportAbandonedDocuments";
+import { useKeptViews } from "./hooks/useKeptViews";
 import { useStartupOpen } from "./hooks/useStartupOpen";
 import { useTabPlaces } from "./hooks/useTabPlaces";
 import { useTheme } from "./hooks/useTheme";
@@ -35,8 +36,6 @@ import { useZoom } from "./hooks/useZoom";
 import { activeTextOf, stepTab, tabAtNumber } from "./logic/tabs";
 import { extractToc, tocScrollOffset } from "./logic/toc";
 import type { MenuName } from "./logic/types";
-import { DocumentLinksContext, type DocumentLinks } from "./markdown/documentLinks";
-import { MarkdownView } from "./markdown/MarkdownView";
 import { goToFragment, goToLine } from "./navigation/goTo";
 import { isArriving } from "./navigation/shownDocumentIn";
 
@@ -63,7 +62,6 @@ export function ReaderApp() {
   useFindMarks(contentRef, find.searchOpen ? find.searchQuery : "", activeText, find.currentPlace);
   useTabPlaces(contentRef, activePath, activeText, openPaths);
   useReleaseRemovedImages(contentRef);
-  useReportAbandonedDocuments(activeText);
   useReleaseWhenNothingOpen(tabs.length === 0);
 
   const openDocumentDetached = useCallback(
@@ -75,27 +73,23 @@ export function ReaderApp() {
     [activeText],
   );
   const goToFragmentOnceOpen = usePendingGoTo(activePath, activeText, goToFragmentShown);
-  const documentLinks = useMemo<DocumentLinks | undefined>(
-    () =>
-      activePath === undefined
-        ? undefined
-        : {
-            documentPath: activePath,
-            separator,
-            goToFragment(fragment) {
-              // A large document may still be arriving; its target may come with a later piece.
-              if (!goToFragmentShown(fragment)) goToFragmentOnceOpen(activePath, fragment);
-            },
-            openDocument(path, fragment) {
-              // A file that is missing or unreadable opens nothing.
-              const opening = openDocument(path).then(() => {
-                if (fragment) goToFragmentOnceOpen(path, fragment);
-              });
-              runDetached(opening);
-            },
-          },
-    [activePath, separator, goToFragmentShown, goToFragmentOnceOpen, openDocument],
-  );
+  // Only the shown document's links can be followed; they act for it.
+  const linkActions = useLatest<LinkActions>({
+    goToFragment(fragment) {
+      // A large document may still be arriving; its target may come with a later piece.
+      if (!goToFragmentShown(fragment) && activePath !== undefined) {
+        goToFragmentOnceOpen(activePath, fragment);
+      }
+    },
+    openDocument(path, fragment) {
+      // A file that is missing or unreadable opens nothing.
+      const opening = openDocument(path).then(() => {
+        if (fragment) goToFragmentOnceOpen(path, fragment);
+      });
+      runDetached(opening);
+    },
+  });
+  const keptPaths = useKeptViews(activePath, openPaths);
   // Where the view cannot be measured, the heading's line gives an estimate.
   const estimateLine = (line: number) => scrollContentTo(contentRef, tocScrollOffset(line));
   const goToLineShown = (line: number) => goToLine(contentRef.current, activeText, line);
@@ -222,14 +216,20 @@ export function ReaderApp() {
           )}
           {/* The document region: a landmark, and focusable so that the keys scroll it. */}
           <div className="content" ref={contentRef} role="main" tabIndex={0}>
-            {activeText !== "" ? (
-              <div className="markdown-body" id="markdown-content">
-                <DocumentLinksContext.Provider value={documentLinks}>
-                  <MarkdownView text={activeText} />
-                </DocumentLinksContext.Provider>
-              </div>
-            ) : (
-              <EmptyState onOpenFile={openFile} />
+            {activeText === "" && <EmptyState onOpenFile={openFile} />}
+            {tabs.map(
+              (tab) =>
+                tab.content !== "" &&
+                keptPaths.includes(tab.path) && (
+                  <DocumentView
+                    key={tab.path}
+                    path={tab.path}
+                    text={tab.content}
+                    separator={separator}
+                    shown={tab.path === activePath}
+                    linkActions={linkActions}
+                  />
+                ),
             )}
           </div>
         </div>

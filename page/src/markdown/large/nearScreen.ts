@@ -47,21 +47,27 @@ export function nearScreenWatcher(blocks: HTMLElement): WatchNearScreen {
         disconnect() {},
       };
     }
+    // An inert document is a tab's view kept while another tab is shown: it
+    // stays as it was left, whatever the shared scrolling does meanwhile.
+    const inView = () => blocks.closest("[inert]") === null;
+    const onScroll = () => inView() && scrolled();
     const root = scrollingAncestor(blocks);
     const scrolling = root ?? window;
-    scrolling.addEventListener("scroll", scrolled, { passive: true });
+    scrolling.addEventListener("scroll", onScroll, { passive: true });
     const band = (): Band => {
       const view = root?.getBoundingClientRect() ?? new DOMRect(0, 0, 0, innerHeight);
       return { top: view.top - view.height, bottom: view.bottom + view.height };
     };
     const observer = new IntersectionObserver(
       (entries) =>
+        inView() &&
         changed(entries.map((entry) => ({ element: entry.target, near: entry.isIntersecting }))),
       { root, rootMargin: "100% 0px" },
     );
     return {
       observe: (element) => observer.observe(element),
       check(elements) {
+        if (!inView()) return;
         const { top, bottom } = band();
         changed(
           elements.map((element) => {
@@ -73,7 +79,7 @@ export function nearScreenWatcher(blocks: HTMLElement): WatchNearScreen {
       band,
       disconnect() {
         observer.disconnect();
-        scrolling.removeEventListener("scroll", scrolled);
+        scrolling.removeEventListener("scroll", onScroll);
       },
     };
   };
