@@ -3,6 +3,7 @@ import { AboutDialog } from "./components/AboutDialog";
 import { DocumentView, type LinkActions } from "./components/DocumentView";
 import { EmptyState } from "./components/EmptyState";
 import { FindBar } from "./components/FindBar";
+import { GlyphWarmUp } from "./components/GlyphWarmUp";
 import { HelpDialog } from "./components/HelpDialog";
 import { MenuBar } from "./components/MenuBar";
 import { Sidebar } from "./components/Sidebar";
@@ -236,6 +237,7 @@ export function ReaderApp() {
       </div>
       {aboutOpen && <AboutDialog onClose={() => setAboutOpen(false)} />}
       {helpOpen && <HelpDialog onClose={() => setHelpOpen(false)} />}
+      <GlyphWarmUp />
     </div>
   );
 }

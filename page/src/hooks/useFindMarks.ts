@@ -1,6 +1,6 @@
 import { useEffect, type RefObject } from "react";
 import { shownOccurrences, type PlaceFinder } from "../navigation/locate";
-import { isArriving } from "../navigation/shownDocumentIn";
+import { isArriving, isPiecewise } from "../navigation/shownDocumentIn";
 
 const MATCHES = "find-match";
 const CURRENT = "find-current";
@@ -28,16 +28,31 @@ export function useFindMarks(
     const element = content.current;
     if (!registry || !element || query === "") return;
     let timer: ReturnType<typeof setTimeout> | undefined;
-    const mark = () => {
-      timer = undefined;
-      const body = element.querySelector(".markdown-body");
-      registry.set(MATCHES, new Highlight(...(body ? shownOccurrences(body, query) : [])));
-      // Marking only looks at what is shown; it never fills a piece of its own.
+    let frame: number | undefined;
+    let afterFrame: ReturnType<typeof setTimeout> | undefined;
+    const markCurrent = () => {
       // Finding the current match in a large document parses its piece, which
       // waits until the document is all there rather than run on each change.
       const range = isArriving(element) ? undefined : current?.(false)?.range;
       if (range) registry.set(CURRENT, new Highlight(range));
       else registry.delete(CURRENT);
+    };
+    const mark = () => {
+      timer = undefined;
+      const body = element.querySelector(".markdown-body");
+      // Marking only looks at what is shown; it never fills a piece of its own.
+      registry.set(MATCHES, new Highlight(...(body ? shownOccurrences(body, query) : [])));
+      if (!isPiecewise(element)) {
+        markCurrent();
+        return;
+      }
+      // That parse would hold back the frame that answers the key; the current
+      // match is marked once that frame is painted.
+      if (frame !== undefined) cancelAnimationFrame(frame);
+      clearTimeout(afterFrame);
+      frame = requestAnimationFrame(() => {
+        afterFrame = setTimeout(markCurrent, 0);
+      });
     };
     mark();
     // While a large document arrives its pieces change the page every frame;
@@ -56,6 +71,8 @@ export function useFindMarks(
     return () => {
       observer.disconnect();
       clearTimeout(timer);
+      if (frame !== undefined) cancelAnimationFrame(frame);
+      clearTimeout(afterFrame);
       registry.delete(MATCHES);
       registry.delete(CURRENT);
     };

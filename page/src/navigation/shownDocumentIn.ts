@@ -9,8 +9,16 @@ export function shownDocumentIn(content: Element | null, text: string): ShownDoc
   return blocks ? shownPiecesIn(blocks) : wholeDocument(body, text);
 }
 
+// Where a large document's pieces go.
+const PIECES = ".markdown-body > .document-blocks";
+
 /** Whether the document in the content element is still arriving piece by piece. */
 export function isArriving(content: Element | null): boolean {
-  const blocks = content?.querySelector(".markdown-body > .document-blocks");
+  const blocks = content?.querySelector(PIECES);
   return blocks?.getAttribute("aria-busy") === "true";
+}
+
+/** Whether the document in the content element is a large one, shown piece by piece. */
+export function isPiecewise(content: Element | null): boolean {
+  return !!content?.querySelector(PIECES);
 }
