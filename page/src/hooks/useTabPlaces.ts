@@ -4,9 +4,18 @@ import { useLatest } from "./useLatest";
 
 interface TabPlace {
   scrollTop: number;
+  /** The document's element where the place was taken: a kept view comes back as it was. */
+  view?: WeakRef<Element>;
   // In a large document, the block at the top, taken once scrolling rests.
   source?: SourcePlace & { scrollTop: number };
 }
+
+// The shown document's element; held weakly, so that a view no longer kept can go.
+const shownView = (content: HTMLElement) => content.querySelector("#markdown-content") ?? undefined;
+const shownViewRef = (content: HTMLElement) => {
+  const view = shownView(content);
+  return view && new WeakRef(view);
+};
 
 // Scrolling has come to rest when no scroll event came for this long.
 const REST_MS = 150;
@@ -34,12 +43,13 @@ export function useTabPlaces(
       const path = shownPath.current;
       if (path === undefined) return;
       const scrollTop = element.scrollTop;
-      places.current.set(path, { scrollTop });
+      const view = shownViewRef(element);
+      places.current.set(path, { scrollTop, view });
       clearTimeout(rest);
       rest = setTimeout(() => {
         const source = sourcePlaceAtTop(element, shownText.current);
         if (source && shownPath.current === path) {
-          places.current.set(path, { scrollTop, source: { ...source, scrollTop } });
+          places.current.set(path, { scrollTop, view, source: { ...source, scrollTop } });
         }
       }, REST_MS);
     };
@@ -58,8 +68,10 @@ export function useTabPlaces(
     if (!element || activePath === undefined) return;
     const place = places.current.get(activePath);
     element.scrollTop = place?.scrollTop ?? 0;
+    // A view kept for its tab is laid out as it was left, so the offset alone brings it back.
+    const kept = place?.view !== undefined && place.view.deref() === shownView(element);
     // Taken where the view still was at that place; a later scroll outdates it.
-    if (place?.source && place.source.scrollTop === place.scrollTop) {
+    if (!kept && place?.source && place.source.scrollTop === place.scrollTop) {
       returnToSourcePlace(element, activeText, place.source);
     }
   }, [content, activePath, activeText]);
