@@ -7,6 +7,10 @@ const OVERSCAN = 30;
 
 const allOneKind = () => "";
 
+// The row heights each named list measured last: a list shown again starts
+// from them and lays out only the rows near its view, not a first guess.
+const measuredBefore = new Map<string, ReadonlyMap<string, number>>();
+
 const rowOf = (element: Element | null) => {
   const row = element?.closest<HTMLElement>("[data-row]")?.dataset.row;
   return row === undefined ? null : Number(row);
@@ -23,15 +27,26 @@ function scrollParentOf(element: HTMLElement) {
  * Keeps only the rows of a long list that are near its scrolling parent's
  * view in the page. Rows carry `data-row`; the parts between them are gaps
  * of the left-out rows' height. Rows of one kind (`kindOf`) are taken to be
- * of one height, measured from a row of that kind in the page. The row with
+ * of one height, measured from a row of that kind in the page, and `name`
+ * keeps those heights for the list's next showing. The row with
  * the focus is always kept.
  */
 export function useListWindow<T extends HTMLElement>(
+  name: string,
   count: number,
   kindOf: (row: number) => string = allOneKind,
 ) {
   const listRef = useRef<T>(null);
-  const [heights, setHeights] = useState<ReadonlyMap<string, number>>(new Map());
+  const [heights, setMeasured] = useState<ReadonlyMap<string, number>>(
+    () => measuredBefore.get(name) ?? new Map(),
+  );
+  const setHeights = useCallback(
+    (measured: ReadonlyMap<string, number>) => {
+      measuredBefore.set(name, measured);
+      setMeasured(measured);
+    },
+    [name],
+  );
   const [range, setRange] = useState({ first: 0, end: 0 });
   const [focused, setFocused] = useState<number | null>(null);
 
@@ -63,7 +78,7 @@ export function useListWindow<T extends HTMLElement>(
     const viewTop = view.getBoundingClientRect().top - firstPart.getBoundingClientRect().top;
     const next = visibleRange({ tops, viewTop, viewHeight: view.clientHeight, overscan: OVERSCAN });
     setRange((old) => (old.first === next.first && old.end === next.end ? old : next));
-  }, [heights, kindOf, tops]);
+  }, [heights, kindOf, tops, setHeights]);
 
   useLayoutEffect(() => {
     measure();
