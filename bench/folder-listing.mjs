@@ -33,8 +33,7 @@ function parseArguments(argv) {
     binary: path.join(here, "..", "build", "quillview"),
   };
   for (let i = 0; i < argv.length; i += 1) {
-    if (argv[i] === "--entries")
-      options.entries = argv[++i].split(",").map(Number);
+    if (argv[i] === "--entries") options.entries = argv[++i].split(",").map(Number);
     else if (argv[i] === "--runs") options.runs = Number(argv[++i]);
     else if (argv[i] === "--binary") options.binary = path.resolve(argv[++i]);
     else throw new Error(`unknown argument: ${argv[i]}`);
@@ -47,9 +46,7 @@ function makeFolder(parent, entries) {
   mkdirSync(folder, { recursive: true });
   for (let i = 0; i < entries; i += 1) {
     const name =
-      i % 11 === 10
-        ? `asset-${i}.png`
-        : `note-${String(i).padStart(6, "0")} of the archive.md`;
+      i % 11 === 10 ? `asset-${i}.png` : `note-${String(i).padStart(6, "0")} of the archive.md`;
     writeFileSync(path.join(folder, name), "");
   }
   return folder;
@@ -86,9 +83,7 @@ const WHEEL_STEPS = 50;
 
 // Wheel steps over the sidebar until its list is at the end.
 async function scrollListToEnd(app) {
-  const height = await app.execute(
-    `return document.querySelector(".sidebar").scrollHeight;`,
-  );
+  const height = await app.execute(`return document.querySelector(".sidebar").scrollHeight;`);
   const start = await app.execute("return performance.now();");
   await wheelToEnd(app, ".sidebar", {
     deltaY: Math.max(4000, Math.ceil(height / WHEEL_STEPS)),
@@ -127,10 +122,7 @@ async function measure(binary, folder) {
 }
 
 const options = parseArguments(process.argv.slice(2));
-const scratch = path.join(
-  process.env.TMPDIR ?? "/tmp",
-  `quillview-folders-${process.pid}`,
-);
+const scratch = path.join(process.env.TMPDIR ?? "/tmp", `quillview-folders-${process.pid}`);
 const rows = [];
 try {
   for (const entries of options.entries) {

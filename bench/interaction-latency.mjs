@@ -111,9 +111,7 @@ async function timeAction(app, what, { effect, settled }, act) {
   await act();
   const probe = await app.waitFor(
     () =>
-      app.execute(
-        "const p = window.__latency; return p.done !== null && p.shown !== null && p;",
-      ),
+      app.execute("const p = window.__latency; return p.done !== null && p.shown !== null && p;"),
     {
       timeout: ACTION_TIMEOUT_MS,
       interval: 10,
@@ -124,9 +122,7 @@ async function timeAction(app, what, { effect, settled }, act) {
 }
 
 const readStatus = (app) =>
-  app.execute(
-    `return document.querySelector(".search-status")?.textContent ?? null;`,
-  );
+  app.execute(`return document.querySelector(".search-status")?.textContent ?? null;`);
 const statusIs = (value) => ({ kind: "status is", value });
 const statusIsNot = (value) => ({ kind: "status is not", value });
 
@@ -136,11 +132,7 @@ function expectedStatus(lowered, query) {
   if (query === "") return null;
   const needle = query.toLowerCase();
   let count = 0;
-  for (
-    let hit = lowered.indexOf(needle);
-    hit >= 0;
-    hit = lowered.indexOf(needle, hit + 1)
-  ) {
+  for (let hit = lowered.indexOf(needle); hit >= 0; hit = lowered.indexOf(needle, hit + 1)) {
     count += 1;
   }
   return count > 0 ? `1/${count}` : "No results";
@@ -151,8 +143,7 @@ const inputValue = (app) =>
 
 async function waitForQuery(app, query, status) {
   await app.waitFor(
-    async () =>
-      (await inputValue(app)) === query && (await readStatus(app)) === status,
+    async () => (await inputValue(app)) === query && (await readStatus(app)) === status,
     {
       timeout: ACTION_TIMEOUT_MS,
       message: `the find bar to show ${status} for "${query}"`,
@@ -169,14 +160,9 @@ async function findKeystrokes(app, repeats, text) {
   const lowered = text.toLowerCase();
   const words = ["the reader", "render", "cache", "table"];
   await app.keys(Key.Control, "f");
-  await app.waitFor(() =>
-    app.execute(`return !!document.querySelector(".search-input");`),
-  );
+  await app.waitFor(() => app.execute(`return !!document.querySelector(".search-input");`));
   await app.waitFor(
-    () =>
-      app.execute(
-        `return document.activeElement?.classList.contains("search-input");`,
-      ),
+    () => app.execute(`return document.activeElement?.classList.contains("search-input");`),
     { message: "the find input to take the focus" },
   );
   for (let w = 0; first.length < repeats; w += 1) {
@@ -216,11 +202,8 @@ async function findSteps(app, repeats, text) {
   const times = [];
   for (let i = 0; i < repeats; i += 1) {
     const next = `${((i + 1) % count) + 1}/${count}`;
-    const time = await timeAction(
-      app,
-      "a find step",
-      { effect: statusIs(next) },
-      () => app.keys(Key.Enter),
+    const time = await timeAction(app, "a find step", { effect: statusIs(next) }, () =>
+      app.keys(Key.Enter),
     );
     times.push(time.done);
   }
@@ -232,8 +215,7 @@ async function theme(app, repeats, name, label) {
   const times = [];
   for (let i = 0; i < repeats; i += 1) {
     // The other theme first, untimed, so that every timed click changes it.
-    const other =
-      name === "light" ? ["dark", "🌙 Dark"] : ["light", "☀️ Light"];
+    const other = name === "light" ? ["dark", "🌙 Dark"] : ["light", "☀️ Light"];
     for (const [wanted, entry, timed] of [
       [...other, false],
       [name, label, true],
@@ -243,20 +225,13 @@ async function theme(app, repeats, name, label) {
       const effect = { kind: "theme", value: wanted };
       if (timed) {
         times.push(
-          (
-            await timeAction(app, `the ${name} theme`, { effect }, () =>
-              app.click(item),
-            )
-          ).done,
+          (await timeAction(app, `the ${name} theme`, { effect }, () => app.click(item))).done,
         );
       } else {
         await app.click(item);
         await app.waitFor(
           () =>
-            app.execute(
-              "return document.documentElement.dataset.theme === arguments[0];",
-              wanted,
-            ),
+            app.execute("return document.documentElement.dataset.theme === arguments[0];", wanted),
           { message: `the ${wanted} theme` },
         );
       }
@@ -313,9 +288,7 @@ async function pageDownGaps(app, repeats, presses) {
     for (let p = 0; p < presses; p += 1) await app.keys(PAGE_DOWN);
     await new Promise((resolve) => setTimeout(resolve, 300));
     gaps.push(
-      await app.execute(
-        "window.__frameGaps.on = false; return window.__frameGaps.longest;",
-      ),
+      await app.execute("window.__frameGaps.on = false; return window.__frameGaps.longest;"),
     );
   }
   return gaps;
@@ -351,17 +324,8 @@ async function measureSize(options, size) {
       "find step": await findSteps(app, options.repeats, text),
       "Light theme": await theme(app, options.repeats, "light", "☀️ Light"),
       "Dark theme": await theme(app, options.repeats, "dark", "🌙 Dark"),
-      "tab switch back": await tabSwitches(
-        app,
-        options.repeats,
-        "SELAMAT_DATANG.md",
-        "small.md",
-      ),
-      "PageDown x30, longest frame gap": await pageDownGaps(
-        app,
-        options.repeats,
-        30,
-      ),
+      "tab switch back": await tabSwitches(app, options.repeats, "SELAMAT_DATANG.md", "small.md"),
+      "PageDown x30, longest frame gap": await pageDownGaps(app, options.repeats, 30),
     };
   } finally {
     await app?.stop().catch(() => undefined);
@@ -374,11 +338,7 @@ const rows = [];
 for (const size of options.sizes) {
   const results = await measureSize(options, size);
   for (const [action, times] of Object.entries(results)) {
-    rows.push([
-      `${size} ${action}`,
-      milliseconds(median(times)),
-      milliseconds(Math.max(...times)),
-    ]);
+    rows.push([`${size} ${action}`, milliseconds(median(times)), milliseconds(Math.max(...times))]);
     console.error(`${size} ${action}: ${times.map(milliseconds).join(", ")}`);
   }
 }

@@ -10,12 +10,7 @@ import { Key, fixture } from "./index.mjs";
 import { shownTexts } from "./lib/accessibility.mjs";
 import { openDocumentThroughDialog } from "./lib/document-actions.mjs";
 import { waitUntilAtTop, withText } from "./lib/places.mjs";
-import {
-  scrollTop,
-  typeKeys,
-  waitForScrollTop,
-  waitForTextContent,
-} from "./lib/ui.mjs";
+import { scrollTop, typeKeys, waitForScrollTop, waitForTextContent } from "./lib/ui.mjs";
 
 const WELCOME = "SELAMAT_DATANG.md";
 const OTHER = "lain.md";
@@ -28,10 +23,7 @@ function longDocument(name, matches) {
     lines.push(`## Bagian ${name} ${section}`, "");
     for (let line = 1; line <= 30; line += 1) {
       const kompas = section <= matches && line === 15 ? " Kompas." : "";
-      lines.push(
-        `Baris ${line} bagian ${section} dokumen ${name}.${kompas}`,
-        "",
-      );
+      lines.push(`Baris ${line} bagian ${section} dokumen ${name}.${kompas}`, "");
     }
   }
   return lines.join("\n");
@@ -48,19 +40,12 @@ const showTab = async (app, label) => {
 
 // Marks the shown document's element, so that a later look tells whether it is the same one.
 const markShownView = (app, mark) =>
-  app.execute(
-    `document.querySelector("#markdown-content").dataset.probe = arguments[0];`,
-    mark,
-  );
+  app.execute(`document.querySelector("#markdown-content").dataset.probe = arguments[0];`, mark);
 const shownMark = (app) =>
-  app.execute(
-    `return document.querySelector("#markdown-content")?.dataset.probe ?? null;`,
-  );
+  app.execute(`return document.querySelector("#markdown-content")?.dataset.probe ?? null;`);
 
 const contentsLabels = (app) =>
-  app.execute(
-    `return [...document.querySelectorAll(".toc-item")].map((e) => e.textContent);`,
-  );
+  app.execute(`return [...document.querySelectorAll(".toc-item")].map((e) => e.textContent);`);
 
 test("each tab keeps its view and its place; find and the contents act on the shown tab", async (t) => {
   const { makeHome, startApp } = fixture(t);
@@ -100,15 +85,8 @@ test("each tab keeps its view and its place; find and the contents act on the sh
 
   await showTab(app, OTHER);
   const otherPlace = await scrollTop(app);
-  assert.ok(
-    otherPlace > 0 && otherPlace < welcomePlace,
-    `its own place: ${otherPlace}`,
-  );
-  assert.equal(
-    await shownMark(app),
-    "lain",
-    "the kept view is shown, not a new one",
-  );
+  assert.ok(otherPlace > 0 && otherPlace < welcomePlace, `its own place: ${otherPlace}`);
+  assert.equal(await shownMark(app), "lain", "the kept view is shown, not a new one");
   await showTab(app, WELCOME);
   await waitForScrollTop(app, welcomePlace);
   assert.equal(await shownMark(app), "sambutan");
@@ -124,9 +102,7 @@ test("each tab keeps its view and its place; find and the contents act on the sh
   await app.waitFor(
     async () => {
       const texts = (await shownTexts(app)).join("\n");
-      return (
-        texts.includes("dokumen sambutan") && !texts.includes("dokumen lain")
-      );
+      return texts.includes("dokumen sambutan") && !texts.includes("dokumen lain");
     },
     { message: "only the shown document in the accessibility tree" },
   );
@@ -134,29 +110,17 @@ test("each tab keeps its view and its place; find and the contents act on the sh
   // The contents follow the shown tab, and an entry scrolls the shown view.
   assert.equal((await contentsLabels(app))[0], "Bagian sambutan 1");
   await showTab(app, OTHER);
-  await app.waitFor(
-    async () => (await contentsLabels(app))[0] === "Bagian lain 1",
-    {
-      message: "the contents of the shown tab",
-    },
-  );
-  await app.click(
-    await app.execute(`return ${withText(".toc-item", "Bagian lain 6")};`),
-  );
-  await waitUntilAtTop(
-    app,
-    withText(".markdown-body h2", "Bagian lain 6"),
-    "the chosen heading",
-  );
+  await app.waitFor(async () => (await contentsLabels(app))[0] === "Bagian lain 1", {
+    message: "the contents of the shown tab",
+  });
+  await app.click(await app.execute(`return ${withText(".toc-item", "Bagian lain 6")};`));
+  await waitUntilAtTop(app, withText(".markdown-body h2", "Bagian lain 6"), "the chosen heading");
 
   // Find counts in the shown tab and follows a switch.
   await app.keys(Key.Control, "f");
   await app.element(".search-input");
   await app.waitFor(
-    () =>
-      app.execute(
-        `return document.activeElement?.classList.contains("search-input");`,
-      ),
+    () => app.execute(`return document.activeElement?.classList.contains("search-input");`),
     { message: "the find input to take the focus" },
   );
   await typeKeys(app, "kompas");
@@ -167,9 +131,5 @@ test("each tab keeps its view and its place; find and the contents act on the sh
     `return [...(CSS.highlights.get("find-match") ?? [])].map((r) => r.startContainer.parentElement.closest(".document-view").firstElementChild.className);`,
   );
   assert.ok(marked.length > 0, "matches are marked");
-  assert.deepEqual(
-    [...new Set(marked)],
-    ["markdown-body"],
-    "only in the shown document",
-  );
+  assert.deepEqual([...new Set(marked)], ["markdown-body"], "only in the shown document");
 });

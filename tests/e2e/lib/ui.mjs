@@ -11,10 +11,7 @@ import { findWindows, waitForWindow } from "./file-dialog.mjs";
 import { sleep, waitFor } from "./wait.mjs";
 
 const run = promisify(execFile);
-const CLOSE_WINDOW = path.join(
-  path.dirname(fileURLToPath(import.meta.url)),
-  "close-window.py",
-);
+const CLOSE_WINDOW = path.join(path.dirname(fileURLToPath(import.meta.url)), "close-window.py");
 export const MAIN_WINDOW_TITLE = /^quillview$/;
 
 // The first element matching `css` whose own text is exactly `text`.
@@ -31,8 +28,7 @@ export function elementWithText(app, css, text, { timeout = 10_000 } = {}) {
   );
 }
 
-export const menuTrigger = (app, label) =>
-  elementWithText(app, ".menu-trigger", label);
+export const menuTrigger = (app, label) => elementWithText(app, ".menu-trigger", label);
 
 // An entry of the open dropdown by its label, hint left aside.
 export function menuItem(app, label, options) {
@@ -43,10 +39,7 @@ export function menuItem(app, label, options) {
            .find((item) => (item.firstElementChild ?? item).textContent === arguments[0]) ?? null;`,
         label,
       ),
-    {
-      timeout: options?.timeout ?? 10_000,
-      message: `a menu entry ${JSON.stringify(label)}`,
-    },
+    { timeout: options?.timeout ?? 10_000, message: `a menu entry ${JSON.stringify(label)}` },
   );
 }
 
@@ -95,11 +88,7 @@ export const scrollTop = (app, css = ".content") =>
   app.execute("return document.querySelector(arguments[0]).scrollTop;", css);
 
 // Waits until smooth scrolling has stopped at `expected` and stays there.
-export async function waitForScrollTop(
-  app,
-  expected,
-  { css = ".content", timeout = 5_000 } = {},
-) {
+export async function waitForScrollTop(app, expected, { css = ".content", timeout = 5_000 } = {}) {
   let last;
   await waitFor(
     async () => {
@@ -108,11 +97,7 @@ export async function waitForScrollTop(
       await sleep(250);
       return Math.round(await scrollTop(app, css)) === expected;
     },
-    {
-      timeout,
-      message: () =>
-        `${css} to rest at scrollTop ${expected} (last seen: ${last})`,
-    },
+    { timeout, message: () => `${css} to rest at scrollTop ${expected} (last seen: ${last})` },
   );
 }
 
@@ -131,14 +116,10 @@ export const activeElementClass = (app) =>
 // button or Alt+F4.
 export async function requestWindowClose(app) {
   const window = await waitForWindow(MAIN_WINDOW_TITLE, { env: app.home.env });
-  await run("/usr/bin/python3", [CLOSE_WINDOW, window], {
-    env: app.home.env,
-    timeout: 10_000,
-  });
+  await run("/usr/bin/python3", [CLOSE_WINDOW, window], { env: app.home.env, timeout: 10_000 });
 }
 
-export const mainWindows = (app) =>
-  findWindows(MAIN_WINDOW_TITLE, app.home.env);
+export const mainWindows = (app) => findWindows(MAIN_WINDOW_TITLE, app.home.env);
 
 // The folder list's entry labelled `label`.
 export function fileItem(app, label) {
@@ -169,12 +150,7 @@ export function tabCloseButton(app, label) {
 
 // Waits until the text content of `css` (as written, before the style
 // sheet changes its letter case) equals `expected`.
-export function waitForTextContent(
-  app,
-  css,
-  expected,
-  { timeout = 10_000 } = {},
-) {
+export function waitForTextContent(app, css, expected, { timeout = 10_000 } = {}) {
   let last;
   return waitFor(
     async () => {
@@ -186,8 +162,7 @@ export function waitForTextContent(
     },
     {
       timeout,
-      message: () =>
-        `${css} to read ${JSON.stringify(expected)} (last: ${JSON.stringify(last)})`,
+      message: () => `${css} to read ${JSON.stringify(expected)} (last: ${JSON.stringify(last)})`,
     },
   );
 }
@@ -204,11 +179,7 @@ export async function typeKeys(app, text) {
 }
 
 // Real wheel steps over the element matching `css` until it is scrolled to its end.
-export async function wheelToEnd(
-  app,
-  css,
-  { timeout = 30_000, deltaY = 4000 } = {},
-) {
+export async function wheelToEnd(app, css, { timeout = 30_000, deltaY = 4000 } = {}) {
   const element = await app.$(css);
   await app.waitFor(
     async () => {
@@ -216,9 +187,7 @@ export async function wheelToEnd(
         {
           type: "wheel",
           id: "wheel",
-          actions: [
-            { type: "scroll", x: 0, y: 0, deltaX: 0, deltaY, origin: element },
-          ],
+          actions: [{ type: "scroll", x: 0, y: 0, deltaX: 0, deltaY, origin: element }],
         },
       ]);
       // A wheel source left in place scrolls only once.
