@@ -1,10 +1,11 @@
-import { useEffect, type RefObject } from "react";
+import { useEffect, useRef, type RefObject } from "react";
 import { shownOccurrences, type PlaceFinder } from "../navigation/locate";
 import { isArriving, isPiecewise } from "../navigation/shownDocumentIn";
 
 const MATCHES = "find-match";
 const CURRENT = "find-current";
 const REMARK_DELAY_MS = 150;
+const TYPING_PAUSE_MS = 300;
 
 function highlights(): HighlightRegistry | undefined {
   return typeof CSS !== "undefined" && "highlights" in CSS && typeof Highlight === "function"
@@ -23,13 +24,15 @@ export function useFindMarks(
   activeText: string,
   current: PlaceFinder | undefined,
 ): void {
+  const markedQuery = useRef<string>();
   useEffect(() => {
     const registry = highlights();
     const element = content.current;
+    const typed = markedQuery.current !== query;
+    markedQuery.current = query;
     if (!registry || !element || query === "") return;
     let timer: ReturnType<typeof setTimeout> | undefined;
-    let frame: number | undefined;
-    let afterFrame: ReturnType<typeof setTimeout> | undefined;
+    let pause: ReturnType<typeof setTimeout> | undefined;
     const markCurrent = () => {
       // Finding the current match in a large document parses its piece, which
       // waits until the document is all there rather than run on each change.
@@ -42,17 +45,14 @@ export function useFindMarks(
       const body = element.querySelector(".markdown-body");
       // Marking only looks at what is shown; it never fills a piece of its own.
       registry.set(MATCHES, new Highlight(...(body ? shownOccurrences(body, query) : [])));
-      if (!isPiecewise(element)) {
+      if (!typed || !isPiecewise(element)) {
         markCurrent();
         return;
       }
-      // That parse would hold back the frame that answers the key; the current
-      // match is marked once that frame is painted.
-      if (frame !== undefined) cancelAnimationFrame(frame);
-      clearTimeout(afterFrame);
-      frame = requestAnimationFrame(() => {
-        afterFrame = setTimeout(markCurrent, 0);
-      });
+      // That parse would hold back the keys typed meanwhile: the current match
+      // is marked once typing pauses. A step has found its place already.
+      clearTimeout(pause);
+      pause = setTimeout(markCurrent, TYPING_PAUSE_MS);
     };
     mark();
     // While a large document arrives its pieces change the page every frame;
@@ -71,8 +71,7 @@ export function useFindMarks(
     return () => {
       observer.disconnect();
       clearTimeout(timer);
-      if (frame !== undefined) cancelAnimationFrame(frame);
-      clearTimeout(afterFrame);
+      clearTimeout(pause);
       registry.delete(MATCHES);
       registry.delete(CURRENT);
     };
