@@ -2,9 +2,9 @@
 // top of the view rather than by pixels: its pieces are laid out anew, with
 // estimated heights, each time it is shown again.
 
-import { shownPiecesIn } from "../markdown/large/shownPieces";
 import { bringIntoView } from "./bringIntoView";
 import { blocksOf, placeOfSource } from "./locate";
+import { piecesDocumentIn } from "./shownDocumentIn";
 
 export interface SourcePlace {
   /** The block at the top: where it starts in the text. */
@@ -15,7 +15,7 @@ export interface SourcePlace {
 
 function shownPieces(content: HTMLElement, text: string) {
   const blocks = content.querySelector(".markdown-body > .document-blocks");
-  return blocks && text !== "" ? shownPiecesIn(blocks) : undefined;
+  return blocks && text !== "" ? piecesDocumentIn(blocks, text) : undefined;
 }
 
 /** The place at the top of a large document's view; none for a small one. */
