@@ -14,7 +14,11 @@ interface ContentsProps {
 // does not restyle them all. Each level has its own height.
 export function Contents({ entries, onSelect }: ContentsProps) {
   const levelOf = useCallback((row: number) => String(entries[row].level), [entries]);
-  const { listRef, parts, focusHandlers } = useListWindow<HTMLDivElement>("contents", entries.length, levelOf);
+  const { listRef, parts, focusHandlers } = useListWindow<HTMLDivElement>(
+    "contents",
+    entries.length,
+    levelOf,
+  );
   return (
     <div className="toc">
       <div className="toc-label">Contents</div>

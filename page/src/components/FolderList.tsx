@@ -26,7 +26,10 @@ export function FolderList({
   onOpenDocument,
 }: FolderListProps) {
   const openPaths = useMemo(() => new Set(tabs.map((tab) => tab.path)), [tabs]);
-  const { listRef, parts, focusHandlers } = useListWindow<HTMLDivElement>("folder", folderFiles.length);
+  const { listRef, parts, focusHandlers } = useListWindow<HTMLDivElement>(
+    "folder",
+    folderFiles.length,
+  );
   return (
     <div className="file-list" ref={listRef} {...focusHandlers}>
       <div className="folder-label">{lastComponent(folderPath, separator)}</div>
