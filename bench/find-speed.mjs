@@ -168,11 +168,14 @@ try {
         message: `the status after typing ${JSON.stringify(step.query)}`,
       },
     );
-    if (entry.status !== step.status) {
+    // A large document shows its first match at once and its count once known ("1/…" before).
+    const interim = /\/…$|^…$/.test(entry.status ?? "");
+    if (!interim && entry.status !== step.status) {
       throw new Error(
         `after ${JSON.stringify(step.query)} the status was ${entry.status}, not ${step.status}`,
       );
     }
+    await app.waitForText(".search-status", (text) => text === step.status, { timeout: 60_000 });
     timings.push({
       status: entry.changed - entry.down,
       frame: entry.frame - entry.down,
