@@ -1,11 +1,10 @@
 import type { Element } from "hast";
-import { toHtml } from "hast-util-to-html";
 import type { Definition, FootnoteReference, RootContent } from "mdast";
 import { defaultHandlers, type State } from "mdast-util-to-hast";
 import { normalizeUri } from "micromark-util-sanitize-uri";
 import { defaultUrlTransform } from "react-markdown";
 import { finishPiece } from "./finishPiece";
-import { pieceTreeHtml } from "./pieceHtml";
+import { pieceTreeHtml, toHtml } from "./pieceHtml";
 import { createConverterOver, emptySharedState, type SharedState } from "./piecesToHast";
 
 // Converting and writing out a piece costs about as much as parsing it, so the

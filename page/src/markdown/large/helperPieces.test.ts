@@ -21,7 +21,7 @@ function helperChannel() {
 const piece = (index: number): HelperMessage => ({
   kind: "parsed",
   index,
-  seeds: { links: [], footnotes: [] },
+  labels: { links: [], footnotes: [] },
   definitions: { links: new Map(), footnotes: new Map() },
   finished: { html: "<hr>", footnotes: [], marker: "qv0" },
 });

@@ -1,4 +1,5 @@
 import type { Band } from "./nearScreen";
+import { insertPieceHtml } from "./pageHtml";
 import type { NoteGroup } from "./pieceHtml";
 import { needsImageAddresses, withImageAddresses } from "./pieceImages";
 
@@ -91,7 +92,7 @@ export class NoteWindow {
       return nodes;
     }
     const before = [...this.list.childNodes];
-    this.list.insertAdjacentHTML(where, html);
+    insertPieceHtml(this.list, where, html);
     const added = where === "beforeend" ? before.length : 0;
     return [...this.list.childNodes].slice(
       added,

@@ -1,12 +1,37 @@
 import type { Element, ElementContent, Root as HastRoot } from "hast";
-import { toHtml } from "hast-util-to-html";
-import { countLines, type RenderedPart } from "./renderPieces";
+import { toHtml as writeHtml } from "hast-util-to-html";
+import { NESTED_LINK } from "./pageHtml";
 
 // A large document reaches the page as HTML text: the web view's own parser
 // builds its elements far faster than React would, and a string costs little
 // to pass from the worker. The HTML must give the elements that the
 // whole-text renderer gives, so where React's output differs from the tree,
 // the difference is mirrored here.
+
+export type RenderedPart =
+  | ({
+      kind: "piece";
+      index: number;
+      /** Lines of source text the piece covers. */
+      sourceLines: number;
+    } & (
+      | {
+          /** The piece's finished HTML tree, without source positions. */
+          tree: HastRoot;
+        }
+      | {
+          /** The piece's HTML, where it was finished on another thread. */
+          html: string;
+        }
+    ))
+  | { kind: "footnotes"; section: Element };
+
+/** Lines in `text`, the last one counted whether or not a line end closes it. */
+export function countLines(text: string): number {
+  let lines = text.length > 0 && !text.endsWith("\n") ? 1 : 0;
+  for (let feed = text.indexOf("\n"); feed >= 0; feed = text.indexOf("\n", feed + 1)) lines += 1;
+  return lines;
+}
 
 /** Consecutive notes of the footnote section's list. */
 export interface NoteGroup {
@@ -56,7 +81,7 @@ function asDocumentLink(link: Element) {
 const tableParts = new Set(["table", "thead", "tbody", "tfoot", "tr"]);
 const onlyWhitespace = /^[ \t\n\f\r]*$/;
 
-function mirrorReact(node: HastRoot | Element) {
+function mirrorReact(node: HastRoot | Element, inLink = false) {
   if (node.type === "element" && tableParts.has(node.tagName)) {
     node.children = node.children.filter(
       (child) => child.type !== "text" || !onlyWhitespace.test(child.value),
@@ -64,9 +89,12 @@ function mirrorReact(node: HastRoot | Element) {
   }
   for (const child of node.children) {
     if (child.type !== "element") continue;
-    if (child.tagName === "a") asDocumentLink(child);
+    const isLink = child.tagName === "a";
+    if (isLink) asDocumentLink(child);
     else mirrorProperties(child);
-    mirrorReact(child);
+    mirrorReact(child, inLink || isLink);
+    // See `NESTED_LINK`.
+    if (isLink && inLink) child.tagName = NESTED_LINK;
   }
 }
 
@@ -84,6 +112,16 @@ function mirrorProperties(element: Element) {
     properties.style = `text-align: ${properties.align};`;
     delete properties.align;
   }
+}
+
+// React puts a carriage return into the page as it is; the page's HTML parser
+// reads one written out as a line feed, but keeps one written as a reference.
+// Outside text and attribute values the writer writes none.
+const carriageReturn = /\r/g;
+
+/** HTML for the page's parser to build what React would build. */
+export function toHtml(node: Parameters<typeof writeHtml>[0]): string {
+  return writeHtml(node).replace(carriageReturn, "&#13;");
 }
 
 /** The HTML of one finished piece; the tree is changed on the way. */

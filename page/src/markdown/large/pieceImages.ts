@@ -1,3 +1,5 @@
+import { insertPieceHtml, restoreNestedLinks } from "./pageHtml";
+
 /**
  * A piece's HTML as nodes, its pictures' addresses given by `imageAddress`.
  * The HTML is parsed inert for that, so that no picture is fetched at the
@@ -12,6 +14,7 @@ export function withImageAddresses(
   for (const image of inert.content.querySelectorAll("img[src]")) {
     image.setAttribute("src", imageAddress(image.getAttribute("src")!));
   }
+  restoreNestedLinks(inert.content, html);
   return inert.content;
 }
 
@@ -30,6 +33,6 @@ export function appendPieceHtml(
   if (needsImageAddresses(html, imageAddress)) {
     holder.append(withImageAddresses(html, imageAddress));
   } else {
-    holder.insertAdjacentHTML("beforeend", html);
+    insertPieceHtml(holder, "beforeend", html);
   }
 }

@@ -8,6 +8,7 @@
 
 import { nearScreenWatcher, type WatchNearScreen } from "./nearScreen";
 import { NoteWindow } from "./noteWindow";
+import { insertPieceHtml } from "./pageHtml";
 import { appendPieceHtml } from "./pieceImages";
 import type { NoteGroup } from "./pieceHtml";
 
@@ -162,7 +163,7 @@ export function createPieceWindow(
     },
     addFootnotes(html, lines) {
       const apart = document.createElement("div");
-      apart.innerHTML = html;
+      insertPieceHtml(apart, "beforeend", html);
       const list = apart.querySelector(":scope > section > ol") ?? document.createElement("ol");
       footnotes = {
         holder: add([...apart.childNodes], lines),

@@ -1,5 +1,5 @@
-import type { Element, Root as HastRoot, RootContent as HastContent } from "hast";
-import type { Definition, FootnoteDefinition, Nodes, Root, RootContent } from "mdast";
+import type { Element, Root as HastRoot } from "hast";
+import type { Definition, FootnoteDefinition, Root, RootContent } from "mdast";
 import {
   defaultHandlers,
   toHast,
@@ -32,28 +32,6 @@ export interface PieceConverter {
   convert(children: RootContent[]): HastRoot;
   /** The footnote section after everything converted so far, if any footnote was referenced. */
   footnoteSection(): Element | undefined;
-}
-
-function collectDefinitions(pieces: readonly RootContent[][]): SharedState {
-  const shared = emptySharedState();
-  // Document order, first definition of a label wins: the converter's rule.
-  const visit = (node: Nodes) => {
-    if (node.type === "definition" || node.type === "footnoteDefinition") {
-      const id = String(node.identifier).toUpperCase();
-      if (node.type === "definition") {
-        if (!shared.definitionById.has(id)) shared.definitionById.set(id, node);
-      } else if (!shared.footnoteById.has(id)) {
-        shared.footnoteById.set(id, node);
-      }
-    }
-    if ("children" in node) for (const child of node.children) visit(child);
-  };
-  for (const children of pieces) for (const node of children) visit(node);
-  return shared;
-}
-
-export function createPieceConverter(pieces: readonly RootContent[][]): PieceConverter {
-  return createConverterOver(collectDefinitions(pieces));
 }
 
 export function emptySharedState(): SharedState {
@@ -111,17 +89,4 @@ export function createConverterOver(
       return last && last.type === "element" ? last : undefined;
     },
   };
-}
-
-/** Joins converted pieces the way the converter joins top-level blocks. */
-export function joinHastPieces(pieces: HastRoot[], footnoteSection: Element | undefined): HastRoot {
-  const children: HastContent[] = [];
-  for (const piece of pieces) {
-    // Each piece already separates its own blocks with line ends.
-    if (piece.children.length === 0) continue;
-    if (children.length > 0) children.push({ type: "text", value: "\n" });
-    for (const child of piece.children) children.push(child);
-  }
-  if (footnoteSection) children.push({ type: "text", value: "\n" }, footnoteSection);
-  return { type: "root", children };
 }

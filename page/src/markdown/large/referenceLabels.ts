@@ -1,9 +1,11 @@
 import { normalizeIdentifier } from "micromark-util-normalize-identifier";
 
 // Bracketed text that could be a reference label, a footnote label or the
-// label of a definition. Labels hold no unescaped brackets and at most 999
-// characters; a trailing colon marks a possible definition.
-const bracketed = /\[((?:[^[\]\\]|\\[\s\S]){1,999})\](:?)/g;
+// label of a definition. Labels hold no unescaped brackets; a trailing colon
+// marks a possible definition. The parser's limit on a label's length counts
+// what it sees, without the markers of the containers a label runs through,
+// so none is set here.
+const bracketed = /\[((?:[^[\]\\]|\\[\s\S])+)\](:?)/g;
 
 // Inside block quotes a label that runs over a line end carries the next
 // line's `>` markers in the raw text, while the parser sees the label without
@@ -13,21 +15,42 @@ const quotePrefixes = /(\r\n|\r|\n)(?:[ \t]*>)+/g;
 // A definition's label opens its line, after indentation and the markers of
 // the containers it sits in: block quotes, list items and footnote
 // definitions (whose content may start with a definition).
-const definitionLineStart = /^(?:[ \t]*(?:>|[-+*]|\d{1,9}[.)]|\[\^[^\]]*\]:))*[ \t]*$/;
+const definitionLineStart = /(?:[ \t]*(?:>|[-+*]|\d{1,9}[.)]|\[\^[^\]]*\]:))*[ \t]*/y;
+const lineEnd = /\r\n?|\n/g;
 
-const LINE_FEED = 0x0a;
-const CARRIAGE_RETURN = 0x0d;
-
-// Walks back over this line only: searching for the last line end of each
-// kind would cross the whole text wherever one kind never occurs.
-function opensItsLine(text: string, index: number): boolean {
-  let lineStart = index;
-  for (; lineStart > 0; lineStart -= 1) {
-    const code = text.charCodeAt(lineStart - 1);
-    if (code === LINE_FEED || code === CARRIAGE_RETURN) break;
-  }
-  return definitionLineStart.test(text.slice(lineStart, index));
+/**
+ * Whether a label at an offset may open its line. Offsets must come in
+ * increasing order: each line is looked at once, however many labels it holds.
+ */
+function lineOpenings(text: string) {
+  let lineStart = 0;
+  // The end of the line that starts there, once looked for.
+  let nextLine: RegExpExecArray | null | undefined;
+  let markersEnd = -1;
+  return (index: number): boolean => {
+    for (;;) {
+      if (nextLine === undefined) {
+        lineEnd.lastIndex = lineStart;
+        nextLine = lineEnd.exec(text);
+      }
+      if (!nextLine || nextLine.index >= index) break;
+      lineStart = nextLine.index + nextLine[0].length;
+      nextLine = undefined;
+      markersEnd = -1;
+    }
+    if (markersEnd < 0) {
+      definitionLineStart.lastIndex = lineStart;
+      definitionLineStart.test(text);
+      markersEnd = definitionLineStart.lastIndex;
+    }
+    return index <= markersEnd;
+  };
 }
+
+// The parser reads NUL as U+FFFD.
+const nul = /\0/g;
+// The only white space the parser ends a footnote label at.
+const lineSpace = /[ \t\r\n]/;
 
 export interface LabelCandidates {
   /** Normalized labels written as `[label]` anywhere. */
@@ -40,7 +63,8 @@ export interface LabelCandidates {
   footnoteDefinitions: Set<string>;
 }
 
-function normalizedForms(label: string): string[] {
+function normalizedForms(written: string): string[] {
+  const label = written.replace(nul, "\uFFFD");
   const forms = [normalizeIdentifier(label)];
   if (/[\r\n]/.test(label)) forms.push(normalizeIdentifier(label.replace(quotePrefixes, "$1")));
   return forms;
@@ -58,14 +82,15 @@ export function findLabelCandidates(text: string): LabelCandidates {
     linkDefinitions: new Set(),
     footnoteDefinitions: new Set(),
   };
+  const opensItsLine = lineOpenings(text);
   for (const match of text.matchAll(bracketed)) {
     const raw = match[1];
-    const isDefinition = match[2] === ":" && opensItsLine(text, match.index);
+    const isDefinition = match[2] === ":" && opensItsLine(match.index);
     // `[^x]` refers to footnote `x` when there is one and otherwise to a link
     // definition labelled `^x`. `[^x]:` defines a footnote, unless the label
     // holds white space, which footnote labels cannot.
     const footnoteLike = raw.startsWith("^");
-    const footnoteLabel = footnoteLike && !/[\s]/.test(raw);
+    const footnoteLabel = footnoteLike && !lineSpace.test(raw);
     for (const form of normalizedForms(raw)) {
       candidates.links.add(form);
       if (isDefinition && !footnoteLabel) candidates.linkDefinitions.add(form);

@@ -218,7 +218,7 @@ describe("a render job in a worker", () => {
     expect(secondHelper.terminated).toBe(true);
   });
 
-  it("renders a very long text without a helper", () => {
+  it("has helpers only read the block pass of a very long text", () => {
     vi.stubGlobal("navigator", { hardwareConcurrency: 2 });
     FakeWorker.made = [];
     setRenderWorkerFactory(() => new FakeWorker() as unknown as Worker, { helpers: true });
@@ -234,11 +234,13 @@ describe("a render job in a worker", () => {
     // A fresh render worker replaced the one that rendered so much text.
     const workersBefore = FakeWorker.made.length;
     startRenderJob("x".repeat(longest + 1), recorder().handlers);
-    expect(FakeWorker.made).toHaveLength(workersBefore);
-    expect(jobRequest(FakeWorker.made.at(-1)!).helpers).toEqual([]);
+    expect(FakeWorker.made).toHaveLength(workersBefore + 1);
+    const request = jobRequest(FakeWorker.made.at(-2)!);
+    expect(request.helpers).toHaveLength(1);
+    expect(request.onlyCuts).toBe(true);
   });
 
-  it("ends the idle helpers for a text too long for them", async () => {
+  it("lets the helpers go once they have read the block pass of a text too long for them", async () => {
     vi.stubGlobal("navigator", { hardwareConcurrency: 4 });
     FakeWorker.made = [];
     setRenderWorkerFactory(() => new FakeWorker() as unknown as Worker, { helpers: true });
@@ -247,14 +249,19 @@ describe("a render job in a worker", () => {
     expect(helpers).toHaveLength(3);
     const long = recorder();
     startRenderJob("x".repeat(8 * 1024 * 1024 + 1), long.handlers);
+    const renderer = FakeWorker.made[0];
+    const job = renderer.requests[1] as RenderRequest;
+    expect(job.helpers).toHaveLength(3);
+    // They read the block pass beside the render worker, then go.
+    expect(helpers.some((helper) => helper.terminated)).toBe(false);
+    renderer.reply({ job: job.job, kind: "helpersDone" });
     expect(helpers.every((helper) => helper.terminated)).toBe(true);
     // None is made ready while it renders; the next document's view after it
     // makes them ready again.
     prepareRenderWorker();
     const alive = () => FakeWorker.made.filter((worker) => !worker.terminated);
     expect(alive()).toHaveLength(2);
-    const renderer = FakeWorker.made[0];
-    renderer.reply({ job: renderer.requests[1].job, kind: "done" });
+    renderer.reply({ job: job.job, kind: "done" });
     expect(await long.outcome).toBe("done");
     prepareRenderWorker();
     // The render worker made ready meanwhile, and three helpers.

@@ -173,14 +173,15 @@ export function startRenderJob(text: string, handlers: RenderJobHandlers): Rende
   const chunks = takeTextBytes(text);
   const source: TextSource = chunks ? { chunks } : { text };
   const helped = text.length <= helpedUpTo;
-  // A text too long for helpers needs all the memory it can get: the idle
-  // helpers go, none is made ready while it renders, and the next document's
-  // view makes them ready again.
+  const helpers = startHelpers(job, worker, helperCount());
+  // A text too long for helpers to parse needs all the memory it can get:
+  // they only read the block pass beside the render worker and go, none is
+  // made ready while it renders, and the next document's view makes them
+  // ready again.
   if (!helped) {
     unhelpedJobs += 1;
     for (const helper of idleHelpers.splice(0)) helper.terminate();
   }
-  const helpers = startHelpers(job, worker, helped ? helperCount() : 0);
   const finish = () => {
     if (!helped && !settled) unhelpedJobs -= 1;
     settled = true;
@@ -193,6 +194,10 @@ export function startRenderJob(text: string, handlers: RenderJobHandlers): Rende
     heardBack = true;
     if (data.kind === "part") {
       handlers.part(data.part);
+      return;
+    }
+    if (data.kind === "helpersDone") {
+      for (const helper of helpers) helper.stop();
       return;
     }
     finish();
@@ -215,7 +220,10 @@ export function startRenderJob(text: string, handlers: RenderJobHandlers): Rende
     fallback = startOnPageThread(text, handlers);
   };
   const ports = helpers.map((helper) => helper.port);
-  const request: RenderRequest = { job, source, helpers: ports };
+  // The page, this job's worker and its helpers each want a processor of
+  // their own, and the web view wants one more.
+  const helpEarly = ports.length > 0 && usableProcessors() >= ports.length + 3;
+  const request: RenderRequest = { job, source, helpers: ports, helpEarly, onlyCuts: !helped };
   const transfer = "chunks" in source ? buffersOf(source.chunks) : [];
   worker.postMessage(request, [...ports, ...transfer]);
   return {

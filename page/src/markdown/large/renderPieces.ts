@@ -1,8 +1,9 @@
-import type { Element, Root as HastRoot } from "hast";
 import type { Definition, FootnoteDefinition, Nodes, RootContent } from "mdast";
 import { finishPiece } from "./finishPiece";
+import { countLines, type RenderedPart } from "./pieceHtml";
 import { fillPlaceholders, finishApart, type FinishedApart } from "./finishedElsewhere";
-import { byteOrderMark, parsePiece, type Seeds } from "./parsePieces";
+import { type Labels } from "./knownLabels";
+import { parsePiece } from "./parsePiece";
 import { createConverterOver, emptySharedState } from "./piecesToHast";
 import { findLabelCandidates, type LabelCandidates } from "./referenceLabels";
 import { splitIntoGrowingPieces, type Piece } from "./splitIntoPieces";
@@ -14,24 +15,6 @@ import { withLineFeeds } from "../withLineFeeds";
 // definitions it uses are parsed: those are found through the label scan and
 // parsed out of turn, so a reference to a definition at the end of the text
 // costs one extra piece, not the whole text.
-
-export type RenderedPart =
-  | ({
-      kind: "piece";
-      index: number;
-      /** Lines of source text the piece covers. */
-      sourceLines: number;
-    } & (
-      | {
-          /** The piece's finished HTML tree, without source positions. */
-          tree: HastRoot;
-        }
-      | {
-          /** The piece's HTML, where it was finished on another thread. */
-          html: string;
-        }
-    ))
-  | { kind: "footnotes"; section: Element };
 
 export interface PieceSizes {
   firstPieceSize: number;
@@ -66,6 +49,18 @@ function holdsLineLongerThan(text: string, length: number): boolean {
   }
 }
 
+/**
+ * The text as the plan cuts it. A text holding a line too long to render is
+ * refused here, before the block pass reads it.
+ */
+export function textToPlan(input: string): string {
+  // A leading byte-order mark stays: the parser drops one, as the whole-text
+  // parse does.
+  const text = withLineFeeds(input);
+  if (holdsLineLongerThan(text, longestRenderedLine)) throw new Error(tooLongToRender);
+  return text;
+}
+
 type LabelKind = "links" | "footnotes";
 
 export interface PieceDefinitions {
@@ -76,20 +71,13 @@ export interface PieceDefinitions {
 interface PieceEntry {
   piece: Piece;
   candidates: LabelCandidates;
-  seeds?: Seeds;
+  labels?: Labels;
   children?: RootContent[];
   definitions?: PieceDefinitions;
   finished?: FinishedApart;
 }
 
-const noSeeds: Seeds = { links: [], footnotes: [] };
-
-/** Lines in `text`, the last one counted whether or not a line end closes it. */
-export function countLines(text: string): number {
-  let lines = text.length > 0 && !text.endsWith("\n") ? 1 : 0;
-  for (let feed = text.indexOf("\n"); feed >= 0; feed = text.indexOf("\n", feed + 1)) lines += 1;
-  return lines;
-}
+const noLabels: Labels = { links: [], footnotes: [] };
 
 // First definition of each label in document order, the converter's rule.
 function definitionsIn(children: RootContent[]): PieceDefinitions {
@@ -128,15 +116,15 @@ export function withoutPositions<T extends { position?: unknown; children?: unkn
   return node;
 }
 
-function sameSeeds(a: Seeds, b: Seeds): boolean {
-  const same = (x: string[], y: string[]) =>
+function sameLabels(a: Labels, b: Labels): boolean {
+  const same = (x: readonly string[], y: readonly string[]) =>
     x.length === y.length && x.every((key, index) => key === y[index]);
   return same(a.links, b.links) && same(a.footnotes, b.footnotes);
 }
 
-/** A piece that another thread parsed with its first seeds and finished apart. */
+/** A piece that another thread parsed with its first labels and finished apart. */
 export interface ParsedElsewhere {
-  seeds: Seeds;
+  labels: Labels;
   definitions: PieceDefinitions;
   finished: FinishedApart;
 }
@@ -144,22 +132,25 @@ export interface ParsedElsewhere {
 export interface PiecePlan {
   entries: PieceEntry[];
   possibleDefiners: Record<LabelKind, Map<string, number[]>>;
-  /** The stand-ins a piece is parsed with before anything is known of the others. */
-  firstSeeds(entry: PieceEntry): Seeds;
+  /** The labels a piece is parsed as knowing of before anything is known of the others. */
+  firstLabels(entry: PieceEntry): Labels;
   /** The other pieces whose definitions piece `index` most likely uses. */
   needs(index: number): number[];
   /** Every piece, in the order the renderer is likely to need it parsed. */
   parseOrder: number[];
 }
 
-// Where the pieces are cut and which labels each may use or define: cheap,
-// and the same wherever it is worked out.
-export function planPieces(input: string, sizes: PieceSizes = defaultPieceSizes): PiecePlan {
-  const text = withLineFeeds(input).replace(byteOrderMark, "");
-  const pieces = splitIntoGrowingPieces(text, sizes.firstPieceSize, sizes.largestPieceSize);
-  if (pieces.some((piece) => holdsLineLongerThan(piece.text, longestRenderedLine))) {
-    throw new Error(tooLongToRender);
-  }
+// Where the pieces are cut and which labels each may use or define, the same
+// wherever it is worked out. Cutting reads the whole text with the parser's
+// block pass, so the first piece waits for it, unless `cuts` (those of the
+// text with line feeds, see `textToPlan`) were found already.
+export function planPieces(
+  input: string,
+  sizes: PieceSizes = defaultPieceSizes,
+  cuts?: readonly number[],
+): PiecePlan {
+  const text = textToPlan(input);
+  const pieces = splitIntoGrowingPieces(text, sizes.firstPieceSize, sizes.largestPieceSize, cuts);
   const entries: PieceEntry[] = pieces.map((piece) => ({
     piece,
     candidates: findLabelCandidates(piece.text),
@@ -180,12 +171,12 @@ export function planPieces(input: string, sizes: PieceSizes = defaultPieceSizes)
     for (const key of entry.candidates.footnoteDefinitions) addDefiner("footnotes", key, index);
   });
 
-  // A piece needs stand-ins only for labels defined in other pieces; one it
+  // A piece is told only of labels defined in other pieces; one it
   // may define itself is left out (checked once it is parsed), which keeps a
   // long run of definitions from being parsed twice over.
-  const firstSeeds = (entry: PieceEntry): Seeds =>
+  const firstLabels = (entry: PieceEntry): Labels =>
     entries.length === 1
-      ? noSeeds
+      ? noLabels
       : {
           links: [...entry.candidates.links].filter(
             (key) => possibleDefiners.links.has(key) && !entry.candidates.linkDefinitions.has(key),
@@ -220,7 +211,7 @@ export function planPieces(input: string, sizes: PieceSizes = defaultPieceSizes)
       }
     }
   }
-  return { entries, possibleDefiners, firstSeeds, needs: (index) => neededBy[index], parseOrder };
+  return { entries, possibleDefiners, firstLabels, needs: (index) => neededBy[index], parseOrder };
 }
 
 /**
@@ -243,11 +234,11 @@ export function helperShare(plan: PiecePlan, slot = 0, helpers = 1): Set<number>
   );
 }
 
-/** A piece for another thread to parse, with the stand-ins to parse it with. */
+/** A piece for another thread to parse, with the labels to parse it with. */
 export interface PieceToParse {
   index: number;
   piece: Piece;
-  seeds: Seeds;
+  labels: Labels;
 }
 
 /** What helper `slot` of `helpers` parses, in the order the renderer needs it. */
@@ -257,13 +248,13 @@ export function helperWork(plan: PiecePlan, slot = 0, helpers = 1): PieceToParse
     .filter((index) => share.has(index))
     .map((index) => {
       const entry = plan.entries[index];
-      return { index, piece: entry.piece, seeds: plan.firstSeeds(entry) };
+      return { index, piece: entry.piece, labels: plan.firstLabels(entry) };
     });
 }
 
 // The labels whose definitions a piece's references resolve against.
-const referencedLabels = (seeds: Seeds, definitions: PieceDefinitions) => [
-  ...seeds.links,
+const referencedLabels = (labels: Labels, definitions: PieceDefinitions) => [
+  ...labels.links,
   ...definitions.links.keys(),
 ];
 
@@ -276,11 +267,11 @@ export function* parseForRenderer(
   work: readonly PieceToParse[],
   marker: string,
 ): Generator<ParsedElsewhere & { index: number }, void, undefined> {
-  for (const { index, piece, seeds } of work) {
-    const children = parsePiece(piece, seeds).map(withoutPositions);
+  for (const { index, piece, labels } of work) {
+    const children = parsePiece(piece, labels).map(withoutPositions);
     const definitions = definitionsIn(children);
-    const finished = finishApart(children, referencedLabels(seeds, definitions), marker);
-    yield { index, seeds, definitions, finished };
+    const finished = finishApart(children, referencedLabels(labels, definitions), marker);
+    yield { index, labels, definitions, finished };
   }
 }
 
@@ -306,12 +297,12 @@ export function* renderPlannedPieces(
   plan: PiecePlan,
   parsedElsewhere: (index: number) => ParsedElsewhere | undefined = () => undefined,
 ): Generator<RenderedPart, void, undefined> {
-  const { entries, possibleDefiners, firstSeeds } = plan;
+  const { entries, possibleDefiners, firstLabels } = plan;
 
-  const parse = (entry: PieceEntry, seeds: Seeds) => {
-    entry.seeds = seeds;
+  const parse = (entry: PieceEntry, labels: Labels) => {
+    entry.labels = labels;
     entry.finished = undefined;
-    entry.children = parsePiece(entry.piece, seeds);
+    entry.children = parsePiece(entry.piece, labels);
     // Whether a line is a definition does not depend on which labels are
     // defined elsewhere, so the definitions of a first parse stand even when
     // the piece is parsed again.
@@ -322,11 +313,11 @@ export function* renderPlannedPieces(
     if (entry.children || entry.definitions) return entry;
     const ready = parsedElsewhere(index);
     if (ready) {
-      entry.seeds = ready.seeds;
+      entry.labels = ready.labels;
       entry.definitions = ready.definitions;
       entry.finished = ready.finished;
     } else {
-      parse(entry, firstSeeds(entry));
+      parse(entry, firstLabels(entry));
     }
     return entry;
   };
@@ -351,7 +342,7 @@ export function* renderPlannedPieces(
   const finalize = (index: number): PieceEntry => {
     const entry = parsed(index);
     const own = entry.definitions!;
-    const exact: Seeds = {
+    const exact: Labels = {
       links: [...entry.candidates.links].filter(
         (key) =>
           !own.links.has(key) &&
@@ -365,7 +356,7 @@ export function* renderPlannedPieces(
           definingPiece("footnotes", key) >= 0,
       ),
     };
-    if (!sameSeeds(entry.seeds!, exact)) parse(entry, exact);
+    if (!sameLabels(entry.labels!, exact)) parse(entry, exact);
     return entry;
   };
 
@@ -376,7 +367,7 @@ export function* renderPlannedPieces(
     // The piece's references resolve against the first definition of their
     // label in the whole text, which may sit in an earlier piece even when
     // the piece defines the label too.
-    const labels = referencedLabels(entry.seeds!, entry.definitions!);
+    const labels = referencedLabels(entry.labels!, entry.definitions!);
     for (const key of labels) {
       if (!shared.definitionById.has(key)) {
         const definer = definingPiece("links", key);
@@ -391,7 +382,7 @@ export function* renderPlannedPieces(
       yield { kind: "piece", index, html, sourceLines };
       continue;
     }
-    if (!entry.children) parse(entry, entry.seeds!);
+    if (!entry.children) parse(entry, entry.labels!);
     const tree = finishPiece(converter.convert(entry.children!));
     // The parsed tree is not needed again; only its definitions are.
     entry.children = undefined;

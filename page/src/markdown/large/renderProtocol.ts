@@ -17,6 +17,18 @@ export interface RenderRequest {
   job: number;
   source: TextSource;
   helpers: MessagePort[];
+  /**
+   * Whether the helpers may start on their pieces before the first piece is
+   * out: there are processors enough for the page, the render worker and
+   * every helper.
+   */
+  helpEarly?: boolean;
+  /**
+   * Whether the helpers only read the block pass and are then let go (the
+   * render worker says so with `helpersDone`): the text is too long for each
+   * to hold a parse of its share.
+   */
+  onlyCuts?: boolean;
 }
 
 /** Tells the render worker that the helper in slot `helperLost` is gone: it parses that share itself. */
@@ -31,9 +43,10 @@ export interface WarmUp {
 }
 
 /**
- * Asks a worker to help another: to parse and finish the pieces that come
- * over `port` from the render worker, as a {@link HelperWork}, and send them
- * back there.
+ * Asks a worker to help another: to find the cuts in the stretches of the
+ * text that come over `port` from the render worker, as {@link CutsRequest}s,
+ * then to parse and finish the pieces that come, as a {@link HelperWork}, and
+ * send them back there.
  */
 export interface HelpRequest {
   port: MessagePort;
@@ -48,11 +61,26 @@ export interface HelperWork {
   marker: string;
 }
 
+/** A stretch of the text in which to find the cuts (see `cutsInStretch`). */
+export interface CutsRequest {
+  stretch: string;
+  last: boolean;
+}
+
+/** The cuts in the stretch asked for, or `null` where they could not be found. */
+export interface CutsReply {
+  kind: "cuts";
+  cuts: number[] | null;
+}
+
 export type HelperMessage =
   ({ kind: "parsed"; index: number } & ParsedElsewhere) | { kind: "finished" };
 
 export type RenderReply = { job: number } & (
-  { kind: "part"; part: HtmlPart } | { kind: "done" } | { kind: "failed"; message: string }
+  | { kind: "part"; part: HtmlPart }
+  | { kind: "helpersDone" }
+  | { kind: "done" }
+  | { kind: "failed"; message: string }
 );
 
 export function failureMessage(error: unknown): string {

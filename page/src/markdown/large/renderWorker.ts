@@ -1,6 +1,10 @@
 import { partToHtml } from "./pieceHtml";
+import { cutsInStretch } from "./blockCuts";
+import { findCutsWithHelpers } from "./helperCuts";
 import {
   failureMessage,
+  type CutsReply,
+  type CutsRequest,
   type HelperLost,
   type HelperMessage,
   type HelpRequest,
@@ -19,6 +23,7 @@ import {
   planPieces,
   renderPieces,
   renderPlannedPieces,
+  textToPlan,
 } from "./renderPieces";
 import { warmUpText } from "./warmUpText";
 
@@ -39,35 +44,79 @@ interface WorkerScope {
 
 const scope = self as unknown as WorkerScope;
 
-let current: { job: number; helped: HelperPieces } | undefined;
+// The job under way, and what to do when one of its helpers is gone.
+let current: { job: number; lost(slot: number): void } | undefined;
 
 function textOf(source: TextSource): string {
   return "text" in source ? source.text : decodeChunks(source.chunks);
 }
 
+// The cuts of the stretches the render worker asks for come first, then the
+// pieces to parse.
 function workFromRenderer(port: MessagePort): Promise<HelperWork> {
   return new Promise((resolve) => {
-    port.onmessage = ({ data }: MessageEvent<HelperWork>) => {
+    port.onmessage = ({ data }: MessageEvent<HelperWork | CutsRequest>) => {
+      if ("stretch" in data) {
+        let cuts: number[] | null = null;
+        try {
+          cuts = cutsInStretch(data.stretch, data.last);
+        } catch {
+          // The render worker reads the stretch itself.
+        }
+        port.postMessage({ kind: "cuts", cuts } satisfies CutsReply);
+        return;
+      }
       port.onmessage = null;
       resolve(data);
     };
   });
 }
 
-async function render({ job, source, helpers: ports }: RenderRequest) {
-  // The helpers get their pieces once the first piece is out: until then the
-  // other cores are the page's, and the first piece does not wait for them.
-  let helpersWait = ports.length > 0;
+async function render({
+  job,
+  source,
+  helpers: cutters,
+  helpEarly = false,
+  onlyCuts = false,
+}: RenderRequest) {
+  const ports = onlyCuts ? [] : cutters;
   try {
-    const text = textOf(source);
-    const plan = planPieces(text);
+    const text = textToPlan(textOf(source));
+    // The helpers read the block pass beside this worker first.
+    const finding = findCutsWithHelpers(text, cutters);
+    const lostEarly = new Set<number>();
+    current = {
+      job,
+      lost(slot) {
+        lostEarly.add(slot);
+        finding.lost(slot);
+      },
+    };
+    const plan = planPieces(text, undefined, await finding.cuts);
+    if (onlyCuts && cutters.length > 0) {
+      for (const port of cutters) port.close();
+      scope.postMessage({ job, kind: "helpersDone" });
+    }
     const marker = ports.length > 0 ? placeholderMarker(text) : "";
     const work = ports.map((_, slot) => helperWork(plan, slot, ports.length));
     const helped = new HelperPieces(
       ports,
       work.map((pieces) => new Set(pieces.map(({ index }) => index))),
     );
-    current = { job, helped };
+    current = { job, lost: (slot) => helped.lost(slot) };
+    for (const slot of lostEarly) helped.lost(slot);
+    // The helpers get their pieces once the first piece is out, unless there
+    // are processors to spare: until then the other cores are the page's.
+    // The first piece does not wait for them either way.
+    let helpersWait = ports.length > 0;
+    const startHelpers = () => {
+      if (!helpersWait) return;
+      helpersWait = false;
+      ports.forEach((port, slot) =>
+        port.postMessage({ pieces: work[slot], marker } satisfies HelperWork),
+      );
+    };
+    if (helpEarly) startHelpers();
     const parts = renderPlannedPieces(plan, helped.take);
     let nextPiece = 0;
     for (;;) {
@@ -80,18 +129,13 @@ async function render({ job, source, helpers: ports }: RenderRequest) {
       if (step.done) break;
       if (step.value.kind === "piece") nextPiece = step.value.index + 1;
       scope.postMessage({ job, kind: "part", part: partToHtml(step.value) });
-      if (helpersWait) {
-        helpersWait = false;
-        ports.forEach((port, slot) =>
-          port.postMessage({ pieces: work[slot], marker } satisfies HelperWork),
-        );
-      }
+      startHelpers();
     }
     scope.postMessage({ job, kind: "done" });
   } catch (error) {
     scope.postMessage({ job, kind: "failed", message: failureMessage(error) });
   } finally {
-    for (const port of ports) port.close();
+    for (const port of cutters) port.close();
     current = undefined;
   }
 }
@@ -124,6 +168,6 @@ scope.onmessage = ({ data }) => {
   if ("warmUp" in data) warmUp();
   else if ("port" in data) void help(data);
   else if ("helperLost" in data) {
-    if (current?.job === data.job) current.helped.lost(data.helperLost);
+    if (current?.job === data.job) current.lost(data.helperLost);
   } else void render(data);
 };

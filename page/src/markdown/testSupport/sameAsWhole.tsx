@@ -1,0 +1,134 @@
+import { expect } from "vitest";
+import { placeholderMarker } from "../large/finishedElsewhere";
+import { partToHtml } from "../large/pieceHtml";
+import { createPieceWindow, documentNodes } from "../large/pieceWindow";
+import { renderedDocuments, type ShownFootnotes, type ShownPiece } from "../large/renderCache";
+import {
+  defaultPieceSizes,
+  helperWork,
+  parseForRenderer,
+  planPieces,
+  renderPieces,
+  renderPlannedPieces,
+  type ParsedElsewhere,
+  type PieceSizes,
+} from "../large/renderPieces";
+import { showPieces } from "../large/showPieces";
+import { wholeTextElements } from "./wholeTextElements";
+
+// The large-document path must show exactly what the whole-text renderer
+// shows. Both outputs become elements in the same document and are compared
+// block by block, so a failure names the first block that differs.
+
+// Each text is usually compared several times in a row.
+let lastWhole: { text: string; nodes: ChildNode[] } | undefined;
+function wholeNodes(text: string): ChildNode[] {
+  if (lastWhole?.text !== text) {
+    lastWhole = { text, nodes: [...wholeTextElements(text).childNodes] };
+  }
+  return lastWhole.nodes;
+}
+
+// The helpers' shares of the pieces parsed as helper workers parse them,
+// copied as they would be between threads.
+function helperPieces(text: string, sizes: PieceSizes, helpers: number) {
+  const parsed = new Map<number, ParsedElsewhere>();
+  for (let slot = 0; slot < helpers; slot += 1) {
+    const work = helperWork(planPieces(text, sizes), slot, helpers);
+    for (const piece of parseForRenderer(structuredClone(work), placeholderMarker(text))) {
+      parsed.set(piece.index, structuredClone(piece));
+    }
+  }
+  return (index: number) => parsed.get(index);
+}
+
+// The nodes the view shows for `text`, added as the view adds them: the
+// pieces are put where a document rendered before is found, and shown from
+// there, all near the screen, a frame's worth at a time.
+function piecewiseNodes(
+  text: string,
+  sizes = defaultPieceSizes,
+  helpers = 0,
+  frameBudget = Infinity,
+): ChildNode[] {
+  const parts = [
+    ...(helpers > 0
+      ? renderPlannedPieces(planPieces(text, sizes), helperPieces(text, sizes, helpers))
+      : renderPieces(text, sizes)),
+  ].map(partToHtml);
+  const pieces: ShownPiece[] = [];
+  let footnotes: ShownFootnotes | undefined;
+  for (const part of parts) {
+    if (part.kind === "footnotes") footnotes = part;
+    else pieces.push(part);
+  }
+  renderedDocuments.set(text, { pieces, footnotes });
+  const frames: (() => void)[] = [];
+  const target = document.createElement("div");
+  const view = createPieceWindow(target, {
+    fillBudget: frameBudget,
+    nextFrame: (callback) => (frames.push(callback), () => undefined),
+    watch: (changed) => ({
+      observe: (element) => changed([{ element, near: true }]),
+      check: () => undefined,
+      band: () => undefined,
+      disconnect: () => undefined,
+    }),
+  });
+  showPieces(text, {
+    piece: view.addPiece,
+    footnotes: view.addFootnotes,
+    notes: view.addNotes,
+    done: () => undefined,
+    failed: (error) => {
+      throw error;
+    },
+  });
+  for (let frame = frames.shift(); frame; frame = frames.shift()) frame();
+  return normalized(documentNodes(target));
+}
+
+// Adjacent text nodes are one text on screen, however they were made.
+function normalized(nodes: ChildNode[]): ChildNode[] {
+  const holder = document.createElement("div");
+  holder.append(...nodes);
+  holder.normalize();
+  return [...holder.childNodes];
+}
+
+const shown = (node: ChildNode | undefined) =>
+  node instanceof Element ? node.outerHTML : node?.textContent;
+
+export function differsFromWhole(text: string, sizes?: PieceSizes, helpers = 0): boolean {
+  const expected = wholeNodes(text);
+  const actual = piecewiseNodes(text, sizes, helpers);
+  return (
+    expected.length !== actual.length ||
+    expected.some((block, index) => !block.isEqualNode(actual[index]))
+  );
+}
+
+export function expectSameAsWhole(
+  text: string,
+  sizes?: PieceSizes,
+  helpers = 0,
+  frameBudget?: number,
+) {
+  const expected = wholeNodes(text);
+  const actual = piecewiseNodes(text, sizes, helpers, frameBudget);
+  const first = expected.findIndex((block, index) => !block.isEqualNode(actual[index]));
+  if (first >= 0) {
+    expect({ block: first, html: shown(actual[first]) }).toEqual({
+      block: first,
+      html: shown(expected[first]),
+    });
+  }
+  expect(actual.length).toBe(expected.length);
+}
+
+// Cutting wherever it is allowed puts every definition and footnote as far
+// from its use as it can be.
+export const everyCut: PieceSizes = { firstPieceSize: 1, largestPieceSize: 1 };
+
+// The render worker alone, one helper beside it, and helpers alone.
+export const paths = [0, 1, 3];
