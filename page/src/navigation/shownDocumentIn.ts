@@ -1,4 +1,4 @@
-import { shownPiecesIn } from "../markdown/large/shownPieces";
+import { shownPiecesIn } from "../markdown/large/view";
 import { wholeDocument, type ShownDocument } from "./shownDocument";
 
 /** The document rendered in the content element, if one is. */

@@ -2,7 +2,7 @@
 // top of the view rather than by pixels: its pieces are laid out anew, with
 // estimated heights, each time it is shown again.
 
-import { shownPiecesIn } from "../markdown/large/shownPieces";
+import { shownPiecesIn } from "../markdown/large/view";
 import { bringIntoView } from "./bringIntoView";
 import { blocksOf, placeOfSource } from "./locate";
 

@@ -7,9 +7,9 @@ import { MarkdownView, largeDocumentThreshold } from "../MarkdownView";
 import { RENDER_FAILURE_MESSAGE } from "../RenderFailureBoundary";
 import { wholeTextElements } from "../testSupport/wholeTextElements";
 import type { RenderReply, RenderRequest } from "./renderProtocol";
-import { documentNodes } from "./pieceWindow";
+import { documentNodes } from "../testSupport/documentNodes";
 import { setRenderWorkerFactory } from "./renderJob";
-import { longestRenderedLine } from "./renderPieces";
+import { longestRenderedLine } from "./planPieces";
 
 vi.mock("../../host/loadOpener", () => ({ openWithSystem: vi.fn() }));
 

@@ -7,7 +7,7 @@ import { generateDocument } from "../../../../bench/generate-document.mjs";
 import { loadCommonMark, loadGfm } from "../conformance/conformanceData";
 import { differsFromWhole, everyCut, expectSameAsWhole, paths } from "../testSupport/sameAsWhole";
 import { welcomeDocument } from "../testSupport/welcomeDocument";
-import { renderPieces } from "./renderPieces";
+import { renderPieces } from "./convert";
 
 const hostileFolder = path.join(
   path.dirname(fileURLToPath(import.meta.url)),

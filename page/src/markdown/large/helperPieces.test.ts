@@ -23,7 +23,9 @@ const piece = (index: number): HelperMessage => ({
   index,
   labels: { links: [], footnotes: [] },
   definitions: { links: new Map(), footnotes: new Map() },
-  finished: { html: "<hr>", footnotes: [], marker: "qv0" },
+  html: "<hr>",
+  footnotes: [],
+  marker: "qv0",
 });
 
 // Resolves to "waiting" when `promise` has not settled after the helper's
@@ -41,7 +43,7 @@ describe("HelperPieces", () => {
     expect(await settledSoon(waiting)).toBe("waiting");
     send(piece(1));
     expect(await settledSoon(waiting)).toBe("settled");
-    expect(pieces.take(1)?.finished.html).toBe("<hr>");
+    expect(pieces.take(1)?.html).toBe("<hr>");
     expect(pieces.take(1)).toBeUndefined();
   });
 

@@ -5,7 +5,7 @@ import {
   planPieces,
   tooLongToRender,
   type PieceSizes,
-} from "./renderPieces";
+} from "./planPieces";
 
 const everyCut: PieceSizes = { firstPieceSize: 1, largestPieceSize: 1 };
 

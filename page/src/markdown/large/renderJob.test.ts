@@ -7,7 +7,7 @@ import {
   startRenderJob,
   type RenderJobHandlers,
 } from "./renderJob";
-import type { HtmlPart } from "./pieceHtml";
+import type { HtmlPart } from "./convert";
 import { decodeChunks, keepTextBytes } from "../../host/textBytes";
 
 interface Recorded {

@@ -9,8 +9,7 @@ import {
 } from "./renderProtocol";
 import { usableProcessors } from "../../host/platform";
 import { buffersOf, takeTextBytes } from "../../host/textBytes";
-import { partToHtml, type HtmlPart } from "./pieceHtml";
-import { renderPieces } from "./renderPieces";
+import { renderPieces, type HtmlPart } from "./convert";
 
 export interface RenderJobHandlers {
   part(part: HtmlPart): void;
@@ -248,7 +247,7 @@ function startOnPageThread(text: string, handlers: RenderJobHandlers): RenderJob
     let part: HtmlPart | undefined;
     try {
       const next = parts.next();
-      part = next.done ? undefined : partToHtml(next.value);
+      part = next.done ? undefined : next.value;
     } catch (error) {
       handlers.failed(failureMessage(error));
       return;

@@ -1,5 +1,5 @@
-import type { HtmlPart } from "./pieceHtml";
-import type { ParsedElsewhere, PieceToParse } from "./renderPieces";
+import type { HtmlPart, ParsedElsewhere } from "./convert";
+import type { PieceToParse } from "./planPieces";
 
 /**
  * A document's text as a worker receives it: the string itself, or the bytes

@@ -1,4 +1,3 @@
-import { partToHtml } from "./pieceHtml";
 import { cutsInStretch } from "./blockCuts";
 import { findCutsWithHelpers } from "./helperCuts";
 import {
@@ -15,16 +14,9 @@ import {
   type WarmUp,
 } from "./renderProtocol";
 import { decodeChunks } from "../../host/textBytes";
-import { placeholderMarker } from "./finishedElsewhere";
+import { parseForRenderer, placeholderMarker, renderPieces, renderPlannedPieces } from "./convert";
 import { HelperPieces } from "./helperPieces";
-import {
-  helperWork,
-  parseForRenderer,
-  planPieces,
-  renderPieces,
-  renderPlannedPieces,
-  textToPlan,
-} from "./renderPieces";
+import { helperWork, planPieces, textToPlan } from "./planPieces";
 import { warmUpText } from "./warmUpText";
 
 // Parses and converts large documents away from the page's thread, posting
@@ -128,7 +120,7 @@ async function render({
       const step = parts.next();
       if (step.done) break;
       if (step.value.kind === "piece") nextPiece = step.value.index + 1;
-      scope.postMessage({ job, kind: "part", part: partToHtml(step.value) });
+      scope.postMessage({ job, kind: "part", part: step.value });
       startHelpers();
     }
     scope.postMessage({ job, kind: "done" });
@@ -157,7 +149,7 @@ async function help({ port }: HelpRequest) {
 function warmUp() {
   try {
     for (let round = 0; round < 5; round += 1) {
-      for (const part of renderPieces(warmUpText)) partToHtml(part);
+      Array.from(renderPieces(warmUpText));
     }
   } catch {
     // Only time is lost: the first job compiles what it needs itself.

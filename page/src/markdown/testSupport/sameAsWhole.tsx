@@ -1,19 +1,15 @@
 import { expect } from "vitest";
-import { placeholderMarker } from "../large/finishedElsewhere";
-import { partToHtml } from "../large/pieceHtml";
-import { createPieceWindow, documentNodes } from "../large/pieceWindow";
-import { renderedDocuments, type ShownFootnotes, type ShownPiece } from "../large/renderCache";
 import {
-  defaultPieceSizes,
-  helperWork,
   parseForRenderer,
-  planPieces,
+  placeholderMarker,
   renderPieces,
   renderPlannedPieces,
   type ParsedElsewhere,
-  type PieceSizes,
-} from "../large/renderPieces";
-import { showPieces } from "../large/showPieces";
+} from "../large/convert";
+import { defaultPieceSizes, helperWork, planPieces, type PieceSizes } from "../large/planPieces";
+import { renderedDocuments, type RenderedDocument } from "../large/renderCache";
+import { createPieceWindow, showPieces } from "../large/view";
+import { documentNodes } from "./documentNodes";
 import { wholeTextElements } from "./wholeTextElements";
 
 // The large-document path must show exactly what the whole-text renderer
@@ -55,9 +51,9 @@ function piecewiseNodes(
     ...(helpers > 0
       ? renderPlannedPieces(planPieces(text, sizes), helperPieces(text, sizes, helpers))
       : renderPieces(text, sizes)),
-  ].map(partToHtml);
-  const pieces: ShownPiece[] = [];
-  let footnotes: ShownFootnotes | undefined;
+  ];
+  const pieces: RenderedDocument["pieces"][number][] = [];
+  let footnotes: RenderedDocument["footnotes"];
   for (const part of parts) {
     if (part.kind === "footnotes") footnotes = part;
     else pieces.push(part);

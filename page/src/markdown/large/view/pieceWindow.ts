@@ -10,7 +10,7 @@ import { nearScreenWatcher, type WatchNearScreen } from "./nearScreen";
 import { NoteWindow } from "./noteWindow";
 import { insertPieceHtml } from "./pageHtml";
 import { appendPieceHtml } from "./pieceImages";
-import type { NoteGroup } from "./pieceHtml";
+import type { NoteGroup } from "../convert";
 
 const PIECE_CLASS = "document-piece";
 
@@ -226,11 +226,4 @@ export function defaultPieceWindowOptions(blocks: HTMLElement): PieceWindowOptio
     nextFrame: animationFrame,
     watch: nearScreenWatcher(blocks),
   };
-}
-
-/** The document's own nodes in the holders, in order, without the holders. */
-export function documentNodes(blocks: Element): ChildNode[] {
-  return [...blocks.childNodes].flatMap((node) =>
-    node instanceof Element && node.classList.contains(PIECE_CLASS) ? [...node.childNodes] : [node],
-  );
 }

@@ -3,6 +3,8 @@ import type { Definition, FootnoteReference, RootContent } from "mdast";
 import { defaultHandlers, type State } from "mdast-util-to-hast";
 import { normalizeUri } from "micromark-util-sanitize-uri";
 import { defaultUrlTransform } from "react-markdown";
+import type { Labels } from "../knownLabels";
+import { definitionsIn, referencedLabels, type PieceDefinitions } from "./definitions";
 import { finishPiece } from "./finishPiece";
 import { pieceTreeHtml, toHtml } from "./pieceHtml";
 import { createConverterOver, emptySharedState, type SharedState } from "./piecesToHast";
@@ -15,8 +17,11 @@ import { createConverterOver, emptySharedState, type SharedState } from "./piece
 // which comes from the order of first references across all pieces. Those are
 // written as placeholders, built on a marker that the text does not hold.
 
-/** A piece converted and written out apart from the others. */
-export interface FinishedApart {
+/** A piece parsed, converted and written out apart from the others. */
+export interface ParsedElsewhere {
+  /** The labels defined elsewhere that it was parsed as knowing of. */
+  labels: Labels;
+  definitions: PieceDefinitions;
   /** The piece's HTML, placeholders included. */
   html: string;
   /** The label of each footnote reference, in the order they were converted. */
@@ -35,18 +40,19 @@ export function placeholderMarker(text: string): string {
 }
 
 /**
- * Converts and writes out one piece, given the labels its references may use
- * (those it was parsed as knowing of, and those it defines itself). Each
- * reference's placeholder is numbered by its label's place in `labels`.
+ * Converts and writes out one piece parsed as knowing of `labels`. Each
+ * reference's placeholder is numbered by its label's place among the labels
+ * its references may use (see `referencedLabels`).
  */
 export function finishApart(
   children: RootContent[],
-  labels: readonly string[],
+  labels: Labels,
   marker: string,
-): FinishedApart {
+): ParsedElsewhere {
+  const definitions = definitionsIn(children);
   const shared = emptySharedState();
   shared.definitionById = new Map<string, Definition>(
-    labels.map((label, number) => [
+    referencedLabels(labels, definitions).map((label, number) => [
       label,
       {
         type: "definition",
@@ -66,7 +72,7 @@ export function finishApart(
     return sup;
   };
   const tree = createConverterOver(shared, { footnoteReference }).convert(children);
-  return { html: pieceTreeHtml(finishPiece(tree)), footnotes, marker };
+  return { labels, definitions, html: pieceTreeHtml(finishPiece(tree)), footnotes, marker };
 }
 
 // One attribute as the HTML writer writes it, leading space included; nothing
@@ -82,19 +88,16 @@ function attribute(name: string, value: string | null | undefined): string {
 }
 
 /**
- * The finished HTML of a piece converted apart with `labels`, its
- * placeholders filled from the document's definitions and footnote numbering
+ * The finished HTML of a piece converted apart, its placeholders filled from the document's definitions and footnote numbering
  * so far, which it then extends as converting it in place would have.
  * Undefined, with nothing changed, when a label it uses has no definition:
  * the piece must then be converted in place.
  */
-export function fillPlaceholders(
-  piece: FinishedApart,
-  labels: readonly string[],
-  shared: SharedState,
-): string | undefined {
+export function fillPlaceholders(piece: ParsedElsewhere, shared: SharedState): string | undefined {
   const { marker } = piece;
-  const definitions = labels.map((label) => shared.definitionById.get(label));
+  const definitions = referencedLabels(piece.labels, piece.definitions).map((label) =>
+    shared.definitionById.get(label),
+  );
   if (definitions.some((definition) => definition === undefined)) return undefined;
   const numbers = piece.footnotes.map((label) => countFootnoteReference(shared, label));
   const placeholder = new RegExp(` (href|src|title)="${marker}[RT](\\d+)"|${marker}F(\\d+)`, "g");

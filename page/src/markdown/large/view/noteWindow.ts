@@ -1,6 +1,6 @@
 import type { Band } from "./nearScreen";
 import { insertPieceHtml } from "./pageHtml";
-import type { NoteGroup } from "./pieceHtml";
+import type { NoteGroup } from "../convert";
 import { needsImageAddresses, withImageAddresses } from "./pieceImages";
 
 // Until a group has been on screen, each of its notes is expected to take

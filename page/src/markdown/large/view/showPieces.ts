@@ -1,6 +1,6 @@
-import type { HtmlPart, NoteGroup } from "./pieceHtml";
-import { renderedDocuments, type ShownFootnotes, type ShownPiece } from "./renderCache";
-import { startRenderJob } from "./renderJob";
+import type { HtmlPart, NoteGroup } from "../convert";
+import { renderedDocuments, type RenderedDocument } from "../renderCache";
+import { startRenderJob } from "../renderJob";
 
 export interface ShowHandlers {
   /**
@@ -26,35 +26,32 @@ export interface ShowHandlers {
 export function showPieces(text: string, handlers: ShowHandlers): { stop(): void } {
   // Pieces without elements show nothing but still take their lines.
   let nextLine = 1;
-  const showPiece = (piece: ShownPiece) => {
-    if (piece.html !== "") handlers.piece(piece.html, piece.sourceLines, nextLine);
-    nextLine += piece.sourceLines;
-  };
-  const showFootnotes = (footnotes: ShownFootnotes) => {
-    handlers.footnotes(footnotes.html, footnotes.lines);
-    footnotes.groups.forEach(handlers.notes);
+  const show = (part: HtmlPart) => {
+    if (part.kind === "footnotes") {
+      handlers.footnotes(part.html, part.lines);
+      part.groups.forEach(handlers.notes);
+      return;
+    }
+    if (part.html !== "") handlers.piece(part.html, part.sourceLines, nextLine);
+    nextLine += part.sourceLines;
   };
 
   const cached = renderedDocuments.get(text);
   if (cached) {
-    cached.pieces.forEach(showPiece);
-    if (cached.footnotes) showFootnotes(cached.footnotes);
+    cached.pieces.forEach(show);
+    if (cached.footnotes) show(cached.footnotes);
     handlers.done();
     return { stop() {} };
   }
 
   // What a new rendering gives is kept, to show the text again at once.
-  const pieces: ShownPiece[] = [];
-  let footnotes: ShownFootnotes | undefined;
+  const pieces: RenderedDocument["pieces"][number][] = [];
+  let footnotes: RenderedDocument["footnotes"];
   const job = startRenderJob(text, {
     part(part: HtmlPart) {
-      if (part.kind === "footnotes") {
-        footnotes = part;
-        showFootnotes(part);
-      } else {
-        pieces.push(part);
-        showPiece(part);
-      }
+      if (part.kind === "footnotes") footnotes = part;
+      else pieces.push(part);
+      show(part);
     },
     done() {
       renderedDocuments.set(text, { pieces, footnotes });

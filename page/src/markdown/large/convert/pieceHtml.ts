@@ -1,6 +1,6 @@
 import type { Element, ElementContent, Root as HastRoot } from "hast";
 import { toHtml as writeHtml } from "hast-util-to-html";
-import { NESTED_LINK } from "./pageHtml";
+import { countLines } from "../lines";
 
 // A large document reaches the page as HTML text: the web view's own parser
 // builds its elements far faster than React would, and a string costs little
@@ -8,30 +8,15 @@ import { NESTED_LINK } from "./pageHtml";
 // whole-text renderer gives, so where React's output differs from the tree,
 // the difference is mirrored here.
 
-export type RenderedPart =
-  | ({
-      kind: "piece";
-      index: number;
-      /** Lines of source text the piece covers. */
-      sourceLines: number;
-    } & (
-      | {
-          /** The piece's finished HTML tree, without source positions. */
-          tree: HastRoot;
-        }
-      | {
-          /** The piece's HTML, where it was finished on another thread. */
-          html: string;
-        }
-    ))
-  | { kind: "footnotes"; section: Element };
+// React nests a link inside a link where the tree has one (a link's text
+// holding an autolink or a footnote call), but the page's HTML parser closes
+// the outer link when it meets the inner one. So the pieces' HTML writes an
+// inner link under a name of its own, and the page turns it back into a link
+// once the HTML is in. A document's own HTML never reaches the page as
+// elements, so nothing else can carry that name.
 
-/** Lines in `text`, the last one counted whether or not a line end closes it. */
-export function countLines(text: string): number {
-  let lines = text.length > 0 && !text.endsWith("\n") ? 1 : 0;
-  for (let feed = text.indexOf("\n"); feed >= 0; feed = text.indexOf("\n", feed + 1)) lines += 1;
-  return lines;
-}
+/** The name an inner link is written under. */
+export const NESTED_LINK = "qv-nested-a";
 
 /** Consecutive notes of the footnote section's list. */
 export interface NoteGroup {
@@ -130,9 +115,12 @@ export function pieceTreeHtml(tree: HastRoot): string {
   return toHtml(tree);
 }
 
-// The section goes to the page with its list empty and its notes beside it,
-// in groups, so that the page can hold only the notes near the screen.
-function footnotesToHtml(section: Element): HtmlPart {
+/**
+ * The footnote section's part. The section goes to the page with its list
+ * empty and its notes beside it, in groups, so that the page can hold only
+ * the notes near the screen. The tree is changed on the way.
+ */
+export function footnotesToHtml(section: Element): HtmlPart {
   mirrorReact({ type: "root", children: [section] });
   const list = section.children.find(
     (child): child is Element => child.type === "element" && child.tagName === "ol",
@@ -154,15 +142,4 @@ function footnotesToHtml(section: Element): HtmlPart {
   if (group.html !== "") close();
   const lines = groups.reduce((sum, { html }) => sum + countLines(html), 1);
   return { kind: "footnotes", html, groups, lines };
-}
-
-/** The HTML of a part that the renderer produced; the tree is changed on the way. */
-export function partToHtml(part: RenderedPart): HtmlPart {
-  if (part.kind === "footnotes") return footnotesToHtml(part.section);
-  return {
-    kind: "piece",
-    index: part.index,
-    html: "html" in part ? part.html : pieceTreeHtml(part.tree),
-    sourceLines: part.sourceLines,
-  };
 }

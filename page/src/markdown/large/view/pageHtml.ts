@@ -1,13 +1,6 @@
-// React nests a link inside a link where the tree has one (a link's text
-// holding an autolink or a footnote call), but the page's HTML parser closes
-// the outer link when it meets the inner one. So the pieces' HTML writes an
-// inner link under a name of its own, and the page turns it back into a link
-// once the HTML is in. A document's own HTML never reaches the page as
-// elements, so nothing else can carry that name.
+import { NESTED_LINK } from "../convert";
 
-/** The name an inner link is written under. */
-export const NESTED_LINK = "qv-nested-a";
-
+// Inner links come written under a name of their own (see `NESTED_LINK`).
 const nestedLinkStart = `<${NESTED_LINK}`;
 
 /** Adds `html` to `element` as `insertAdjacentHTML` does, inner links as links. */

@@ -1,7 +1,8 @@
 // @vitest-environment jsdom
 import { describe, expect, it } from "vitest";
 import type { NearnessChange } from "./nearScreen";
-import { createPieceWindow, documentNodes } from "./pieceWindow";
+import { documentNodes } from "../../testSupport/documentNodes";
+import { createPieceWindow } from "./pieceWindow";
 
 // A page whose nearness the test decides, and whose frames it runs.
 function windowForTest(fillBudget = Infinity) {

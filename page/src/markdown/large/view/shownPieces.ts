@@ -8,7 +8,8 @@ import {
   linksWithin,
   type ShownDocument,
   type ShownHeading,
-} from "../../navigation/shownDocument";
+} from "../../../navigation/shownDocument";
+import { LineWalker } from "../lines";
 import type { PieceWindow, PlacedPiece } from "./pieceWindow";
 
 const shown = new WeakMap<Element, { pieces: PieceWindow; text: string }>();
@@ -21,27 +22,6 @@ export function registerShownPieces(
 ): () => void {
   shown.set(blocks, { pieces, text });
   return () => shown.delete(blocks);
-}
-
-const LINE_END = /\r\n|\r|\n/g;
-
-// Where each line (from 1) starts, for the lines asked for; lines end as the
-// pieces were cut, at CR LF, CR or LF.
-function lineOffsets(text: string, lines: readonly number[]): number[] {
-  const offsets: number[] = [];
-  let line = 1;
-  let offset = 0;
-  LINE_END.lastIndex = 0;
-  for (const wanted of lines) {
-    while (line < wanted) {
-      const end = LINE_END.exec(text);
-      if (!end) break;
-      line += 1;
-      offset = end.index + end[0].length;
-    }
-    offsets.push(offset);
-  }
-  return offsets;
 }
 
 const HEADING_HTML = /<h([1-6])>([\s\S]*?)<\/h\1>/g;
@@ -97,10 +77,8 @@ export function shownPiecesIn(blocks: Element): ShownDocument | undefined {
     headings: () => pieces.placedPieces().flatMap((piece) => pieceHeadings(pieces, piece)),
     parts() {
       const placed = pieces.placedPieces();
-      const offsets = lineOffsets(
-        text,
-        placed.map((piece) => piece.line),
-      );
+      const lines = new LineWalker(text);
+      const offsets = placed.map((piece) => lines.advanceTo(piece.line));
       return placed.map((piece, index) => ({
         offset: offsets[index],
         text: text.slice(offsets[index], offsets[index + 1] ?? text.length),

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { NoteWindow } from "./noteWindow";
-import type { NoteGroup } from "./pieceHtml";
+import type { NoteGroup } from "../convert";
 
 // jsdom lays nothing out: here every note is 20 px high and the list's own
 // padding is all the room it keeps besides.
