@@ -1,5 +1,6 @@
 import type { Element, ElementContent, Root as HastRoot } from "hast";
 import { toHtml as writeHtml } from "hast-util-to-html";
+import { whitespace } from "hast-util-whitespace";
 import { countLines } from "../lines";
 
 // A large document reaches the page as HTML text: the web view's own parser
@@ -62,15 +63,12 @@ function asDocumentLink(link: Element) {
 }
 
 // React refuses text between the rows and cells of a table, so the
-// whole-text renderer leaves out the line ends there.
+// whole-text renderer leaves out the white space there, by the same test.
 const tableParts = new Set(["table", "thead", "tbody", "tfoot", "tr"]);
-const onlyWhitespace = /^[ \t\n\f\r]*$/;
 
 function mirrorReact(node: HastRoot | Element, inLink = false) {
   if (node.type === "element" && tableParts.has(node.tagName)) {
-    node.children = node.children.filter(
-      (child) => child.type !== "text" || !onlyWhitespace.test(child.value),
-    );
+    node.children = node.children.filter((child) => !whitespace(child));
   }
   for (const child of node.children) {
     if (child.type !== "element") continue;

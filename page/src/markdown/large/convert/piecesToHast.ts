@@ -27,7 +27,7 @@ export interface SharedState {
   footnoteCounts: Map<string, number>;
 }
 
-export interface PieceConverter {
+interface PieceConverter {
   /** The elements of one piece; call once per piece, in document order. */
   convert(children: RootContent[]): HastRoot;
   /** The footnote section after everything converted so far, if any footnote was referenced. */

@@ -1,7 +1,6 @@
 import type { Band } from "./nearScreen";
-import { insertPieceHtml } from "./pageHtml";
 import type { NoteGroup } from "../convert";
-import { needsImageAddresses, withImageAddresses } from "./pieceImages";
+import { insertPieceHtml } from "./insertHtml";
 
 // Until a group has been on screen, each of its notes is expected to take
 // as much room as the notes measured so far, or this before any was.
@@ -83,21 +82,9 @@ export class NoteWindow {
   }
 
   private insert(index: number, where: "afterbegin" | "beforeend"): ChildNode[] {
-    const { html } = this.groups[index];
-    if (needsImageAddresses(html, this.imageAddress)) {
-      const fragment = withImageAddresses(html, this.imageAddress);
-      const nodes = [...fragment.childNodes];
-      if (where === "beforeend") this.list.append(fragment);
-      else this.list.prepend(fragment);
-      return nodes;
-    }
-    const before = [...this.list.childNodes];
-    insertPieceHtml(this.list, where, html);
-    const added = where === "beforeend" ? before.length : 0;
-    return [...this.list.childNodes].slice(
-      added,
-      added + this.list.childNodes.length - before.length,
-    );
+    const added = insertPieceHtml(this.list, where, this.groups[index].html, this.imageAddress);
+    const nodes = [...this.list.childNodes];
+    return where === "beforeend" ? nodes.slice(nodes.length - added) : nodes.slice(0, added);
   }
 
   private height(index: number): number {

@@ -8,8 +8,7 @@
 
 import { nearScreenWatcher, type WatchNearScreen } from "./nearScreen";
 import { NoteWindow } from "./noteWindow";
-import { insertPieceHtml } from "./pageHtml";
-import { appendPieceHtml } from "./pieceImages";
+import { insertPieceHtml } from "./insertHtml";
 import type { NoteGroup } from "../convert";
 
 const PIECE_CLASS = "document-piece";
@@ -81,7 +80,7 @@ export function createPieceWindow(
 
   const show = (holder: Holder) => {
     if (typeof holder.content === "string") {
-      appendPieceHtml(holder.element, holder.content, options.imageAddress);
+      insertPieceHtml(holder.element, "beforeend", holder.content, options.imageAddress);
     } else {
       holder.element.append(...holder.content);
     }

@@ -2,7 +2,7 @@ import type { HtmlPart, NoteGroup } from "../convert";
 import { renderedDocuments, type RenderedDocument } from "../renderCache";
 import { startRenderJob } from "../renderJob";
 
-export interface ShowHandlers {
+interface ShowHandlers {
   /**
    * A piece to put after the ones so far, expected to take about `lines`
    * lines; `line` is the text's line (from 1) where it starts.
