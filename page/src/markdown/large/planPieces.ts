@@ -55,7 +55,7 @@ export function textToPlan(input: string): string {
 export type LabelKind = "links" | "footnotes";
 
 /** A piece as planned: its text and the labels it looks as if it used or defined. */
-export interface PieceEntry {
+interface PieceEntry {
   piece: Piece;
   candidates: LabelCandidates;
 }

@@ -13,7 +13,7 @@ import type { NoteGroup } from "../convert";
 
 const PIECE_CLASS = "document-piece";
 
-export interface PieceWindowOptions {
+interface PieceWindowOptions {
   /** HTML characters to add to the page per frame (at least one part is added). */
   fillBudget: number;
   /** Calls back before the next frame; gives a function that cancels the call. */
