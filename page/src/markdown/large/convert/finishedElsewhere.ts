@@ -88,8 +88,9 @@ function attribute(name: string, value: string | null | undefined): string {
 }
 
 /**
- * The finished HTML of a piece converted apart, its placeholders filled from the document's definitions and footnote numbering
- * so far, which it then extends as converting it in place would have.
+ * The finished HTML of a piece converted apart, its placeholders filled
+ * from the document's definitions and footnote numbering so far, which it
+ * then extends as converting it in place would have.
  * Undefined, with nothing changed, when a label it uses has no definition:
  * the piece must then be converted in place.
  */
