@@ -9,7 +9,7 @@ import { wholeTextElements } from "../testSupport/wholeTextElements";
 import type { RenderReply, RenderRequest } from "./renderProtocol";
 import { documentNodes } from "../testSupport/documentNodes";
 import { setRenderWorkerFactory } from "./renderJob";
-import { longestRenderedLine } from "./planPieces";
+import { longestRenderedLine } from "./textToPlan";
 
 vi.mock("../../host/loadOpener", () => ({ openWithSystem: vi.fn() }));
 

@@ -195,6 +195,26 @@ function stretchEnd(text: string, from: number, length: number): number {
 }
 
 /**
+ * The next cuts of `text` after `from`, which is a cut or the start, read in
+ * one stretch of about `length` characters, or a longer one when a block
+ * outlasts it; `last` says whether the text has been read to its end.
+ */
+export function nextCuts(
+  text: string,
+  from: number,
+  length = STRETCH_LENGTH,
+): { cuts: number[]; last: boolean } {
+  for (let reach = length; ; reach *= 2) {
+    const to = stretchEnd(text, from, reach);
+    const last = to === text.length;
+    const stretch = text.slice(from, to);
+    const cuts = lasting(cutsIn(stretch), stretch, last).map((cut) => cut + from);
+    // With no cut found, one block is longer than the stretch.
+    if (last || cuts.length > 0) return { cuts, last };
+  }
+}
+
+/**
  * The cuts of `text` after `from`, which is a cut or the start, in order, a
  * stretch at a time: each step of the iterator reads one more stretch.
  */
@@ -203,24 +223,11 @@ export function* cutPointsInStretches(
   from = 0,
   stretchLength = STRETCH_LENGTH,
 ): Generator<number[], void, undefined> {
-  let length = stretchLength;
   for (;;) {
-    const to = stretchEnd(text, from, length);
-    const last = to === text.length;
-    const stretch = text.slice(from, to);
-    const found = lasting(cutsIn(stretch), stretch, last).map((cut) => cut + from);
-    if (last) {
-      yield found;
-      return;
-    }
-    if (found.length === 0) {
-      // One block longer than the stretch: read it in a longer one.
-      length *= 2;
-      continue;
-    }
-    yield found;
-    from = found[found.length - 1];
-    length = stretchLength;
+    const { cuts, last } = nextCuts(text, from, stretchLength);
+    yield cuts;
+    if (last) return;
+    from = cuts[cuts.length - 1];
   }
 }
 
@@ -251,70 +258,38 @@ const OVERLAP = 4 * 1024;
 
 /**
  * Up to `count` stretches that share the text, to be read side by side, each
- * starting at a likely cut and reaching a little into the next.
+ * starting at a likely cut and reaching a little into the next. The first is
+ * `firstShare` of the others' length.
  */
-export function guessStretches(text: string, count: number, overlap = OVERLAP): GuessedStretch[] {
+export function guessStretches(
+  text: string,
+  count: number,
+  overlap = OVERLAP,
+  firstShare = 1,
+): GuessedStretch[] {
   const starts = [0];
+  const shares = firstShare + count - 1;
   for (let part = 1; part < count; part += 1) {
     likelyCut.lastIndex = Math.max(
       starts[starts.length - 1] + 1,
-      Math.floor((text.length * part) / count),
+      Math.floor((text.length * (firstShare + part - 1)) / shares),
     );
     const found = likelyCut.exec(text);
     if (!found) break;
     starts.push(found.index);
   }
+  return stretchesFrom(text, starts, overlap);
+}
+
+/** The stretches that start at `starts`, in order, each reaching `overlap` into the next. */
+export function stretchesFrom(
+  text: string,
+  starts: readonly number[],
+  overlap = OVERLAP,
+): GuessedStretch[] {
   return starts.map((from, index) => {
     const next = starts[index + 1];
     const to = next === undefined ? text.length : stretchEnd(text, next, overlap);
     return { from, text: text.slice(from, to), last: to === text.length };
   });
-}
-
-/**
- * Every cut of `text`, from the cuts of the stretches `guessStretches` gave
- * (`found[i]` for `stretches[i]`, offsets in the stretch). Where a stretch's
- * start turns out to be no cut, the text from the last cut before it is read
- * again, until a later stretch's start is confirmed.
- */
-export function joinStretches(
-  text: string,
-  stretches: readonly GuessedStretch[],
-  found: readonly (readonly number[])[],
-): number[] {
-  const cuts: number[] = [];
-  const startIndex = new Map(stretches.map(({ from }, index) => [from, index]));
-  let index = 0;
-  while (index < stretches.length) {
-    const { from } = stretches[index];
-    const next = stretches[index + 1]?.from;
-    const own = found[index].map((cut) => cut + from);
-    if (next === undefined) {
-      for (const cut of own) cuts.push(cut);
-      break;
-    }
-    for (const cut of own) if (cut < next) cuts.push(cut);
-    if (own.includes(next)) {
-      cuts.push(next);
-      index += 1;
-      continue;
-    }
-    // Read on from the last cut known, until a stretch's start is confirmed.
-    let resumed = -1;
-    for (const more of cutPointsInStretches(text, cuts[cuts.length - 1] ?? from)) {
-      for (const cut of more) {
-        if (cut <= (cuts[cuts.length - 1] ?? -1)) continue;
-        cuts.push(cut);
-        const at = startIndex.get(cut);
-        if (at !== undefined && at > index) {
-          resumed = at;
-          break;
-        }
-      }
-      if (resumed >= 0) break;
-    }
-    if (resumed < 0) break;
-    index = resumed;
-  }
-  return cuts;
 }

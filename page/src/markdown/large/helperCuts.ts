@@ -1,35 +1,146 @@
-import { cutsInStretch, findCutPoints, guessStretches, joinStretches } from "./blockCuts";
-import type { CutsReply, CutsRequest } from "./renderProtocol";
+import { cutsInStretch, guessStretches, type GuessedStretch } from "./blockCuts";
+import { firstLabelsOf, piecesFrom, type PiecePlan } from "./growingPlan";
+import type { CutsRequest, HelperWork } from "./renderProtocol";
+import { parseForRenderer, placeholderMarker } from "./convert";
+import { defaultPieceSizes } from "./splitIntoPieces";
+
+// The render worker reads this share of the text's block pass, against one
+// for each helper: it also parses its own stretch's pieces and puts every
+// piece in order.
+const RENDERER_SHARE = 0.5;
+
+/** The stretches of `text` that the render worker and `helpers` read side by side. */
+export function stretchesToRead(text: string, helpers: number): GuessedStretch[] {
+  return guessStretches(text, helpers + 1, undefined, RENDERER_SHARE);
+}
 
 /**
- * The cuts of `text`, its block pass read side by side by this worker and
- * the helpers on `ports`, a stretch each (see `guessStretches`). `lost` says
- * that the helper in a slot is gone: its stretch is then read here.
+ * The block pass of a text read side by side: the helpers on `ports` each
+ * read a stretch that starts at a likely cut (see `stretchesToRead`) and the plan
+ * takes their cuts once it reaches that start as a cut; where it does not,
+ * it reads on itself. Replies come in through `answer`.
  */
-export function findCutsWithHelpers(text: string, ports: readonly MessagePort[]) {
-  const stretches = guessStretches(text, ports.length + 1);
-  const answers = new Map<number, (cuts: number[] | null) => void>();
-  const replies = stretches.slice(1).map(
-    (stretch, slot) =>
-      new Promise<number[] | null>((resolve) => {
-        const port = ports[slot];
-        answers.set(slot, resolve);
-        port.onmessage = ({ data }: MessageEvent<CutsReply>) => {
-          if (data.kind === "cuts") resolve(data.cuts);
-        };
-        port.postMessage({ stretch: stretch.text, last: stretch.last } satisfies CutsRequest);
-      }),
-  );
-  const cuts = (async () => {
-    // Alone, the pass goes a stretch at a time anyway, which keeps its memory small.
-    if (stretches.length === 1) return findCutPoints(text);
-    const found = [cutsInStretch(stretches[0].text, stretches[0].last)];
-    for (const [slot, reply] of replies.entries()) {
-      const { text: stretch, last } = stretches[slot + 1];
-      found.push((await reply) ?? cutsInStretch(stretch, last));
-      ports[slot].onmessage = null;
+export class StretchReaders {
+  /** Where the helpers' stretches start, in slot order. */
+  readonly ends: number[];
+  private readonly stretches: GuessedStretch[];
+  private readonly settled: Promise<void>[];
+  private readonly answers: ((cuts: readonly number[] | null) => void)[] = [];
+  private plan: PiecePlan | undefined;
+  // Cuts that came before the plan was made.
+  private readonly early: Parameters<PiecePlan["offer"]>[] = [];
+
+  private asked = false;
+
+  /** `stretches`: the render worker's own first, then one for each helper on `ports`. */
+  constructor(
+    private readonly ports: readonly MessagePort[],
+    stretches: readonly GuessedStretch[],
+  ) {
+    this.stretches = stretches.slice(1);
+    this.ends = this.stretches.map(({ from }) => from);
+    this.settled = this.stretches.map(
+      ({ from, last }, slot) =>
+        new Promise<void>((resolve) => {
+          this.answers[slot] = (cuts) => {
+            if (cuts) {
+              const offer = [from, cuts.map((cut) => cut + from), last, slot] as const;
+              if (this.plan) this.plan.offer(...offer);
+              else this.early.push([...offer]);
+            }
+            this.answers[slot] = () => undefined;
+            resolve();
+          };
+        }),
+    );
+  }
+
+  /** Sends the helpers their stretches to read. */
+  ask() {
+    if (this.asked) return;
+    this.asked = true;
+    this.stretches.forEach(({ from, text: stretch, last }, slot) =>
+      this.ports[slot].postMessage({ stretch, from, last, ends: this.ends } satisfies CutsRequest),
+    );
+  }
+
+  /** The plan that takes the helpers' cuts; made while they read. */
+  attach(plan: PiecePlan) {
+    this.plan = plan;
+    for (const offer of this.early.splice(0)) plan.offer(...offer);
+  }
+
+  /** Helper `slot` found `cuts` in its stretch, or could not (`null`): the plan then reads it itself. */
+  answer(slot: number, cuts: readonly number[] | null) {
+    this.answers[slot]?.(cuts);
+  }
+
+  /** Helper `slot` is gone. */
+  lost(slot: number) {
+    this.answer(slot, null);
+  }
+
+  /** Settles once every helper has answered or is gone. */
+  get allAnswered(): Promise<unknown> {
+    return Promise.all(this.settled);
+  }
+
+  /**
+   * Plans on until `enough()` says so or every piece is planned, waiting for
+   * a helper's cuts where the plan has reached the start of its stretch,
+   * once the helpers have been asked.
+   */
+  async planUntil(enough: () => boolean) {
+    const plan = this.plan!;
+    while (!enough() && !plan.complete) {
+      const slot = this.ends.indexOf(plan.readTo);
+      if (slot >= 0 && this.asked) await this.settled[slot];
+      plan.readOn();
     }
-    return joinStretches(text, stretches, found);
-  })();
-  return { cuts, lost: (slot: number) => answers.get(slot)?.(null) };
+  }
+}
+
+/**
+ * The cuts a helper reads in its stretch, which starts at `from` in the
+ * text and ends at a line end (`last`: at the text's end), as offsets in the
+ * stretch; `null` where they could not be found.
+ */
+export function readStretch({ stretch, last }: CutsRequest): number[] | null {
+  try {
+    return cutsInStretch(stretch, last);
+  } catch {
+    return null;
+  }
+}
+
+/** What helpers need to parse their stretches' pieces as the render worker would parse them first. */
+export function helperWork(plan: PiecePlan): HelperWork {
+  const { links, footnotes } = plan.defined;
+  return {
+    defined: { links: [...links.keys()], footnotes: [...footnotes.keys()] },
+    marker: placeholderMarker(plan.text),
+  };
+}
+
+/**
+ * Parses and finishes, in order, the pieces of the stretch a helper was
+ * asked to read (`request`), in which it found `cuts`, as the render worker
+ * would parse them first, cut as a plan of `sizes` cuts them.
+ */
+export function parseStretch(
+  { stretch, from, last, ends }: CutsRequest,
+  cuts: readonly number[],
+  { defined, marker }: HelperWork,
+  sizes = defaultPieceSizes,
+) {
+  const labels = { links: new Set(defined.links), footnotes: new Set(defined.footnotes) };
+  const pieces = piecesFrom(stretch, from, { cuts, last }, sizes, ends);
+  return parseForRenderer(
+    pieces.map(({ start, piece, candidates }) => ({
+      start,
+      piece,
+      labels: firstLabelsOf(candidates, labels),
+    })),
+    marker,
+  );
 }

@@ -5,22 +5,25 @@ import type { HelperMessage } from "./renderProtocol";
 const ports: MessagePort[] = [];
 afterEach(() => ports.splice(0).forEach((port) => port.close()));
 
-// Two helpers: the first parses pieces 1, 3, 5 and 7, the second 2 and 6.
+// Two helpers, each sending over a port of its own, as the render worker
+// wires them.
 function helperChannel() {
   const channels = [new MessageChannel(), new MessageChannel()];
   for (const channel of channels) ports.push(channel.port1, channel.port2);
-  const pieces = new HelperPieces(
-    channels.map((channel) => channel.port1),
-    [new Set([1, 3, 5, 7]), new Set([2, 6])],
-  );
+  const pieces = new HelperPieces(2);
+  channels.forEach((channel, slot) => {
+    channel.port1.onmessage = ({ data }: MessageEvent<HelperMessage>) => pieces.receive(slot, data);
+  });
   const sendFrom = (slot: number) => (message: HelperMessage) =>
     channels[slot].port2.postMessage(message);
   return { pieces, send: sendFrom(0), sendFromSecond: sendFrom(1) };
 }
 
-const piece = (index: number): HelperMessage => ({
+// The piece at offset `start`, one character long.
+const piece = (start: number): HelperMessage => ({
   kind: "parsed",
-  index,
+  start,
+  length: 1,
   labels: { links: [], footnotes: [] },
   definitions: { links: new Map(), footnotes: new Map() },
   html: "<hr>",
@@ -38,22 +41,32 @@ async function settledSoon(promise: Promise<void>) {
 describe("HelperPieces", () => {
   it("waits for the helper's pieces only, and hands each one over once", async () => {
     const { pieces, send } = helperChannel();
-    expect(await settledSoon(pieces.awaitPiece(0))).toBe("settled"); // the renderer's own
-    const waiting = pieces.awaitPiece(1);
+    expect(await settledSoon(pieces.awaitPiece(0, 2))).toBe("settled"); // no such helper
+    const waiting = pieces.awaitPiece(1, 0);
     expect(await settledSoon(waiting)).toBe("waiting");
     send(piece(1));
     expect(await settledSoon(waiting)).toBe("settled");
-    expect(pieces.take(1)?.html).toBe("<hr>");
-    expect(pieces.take(1)).toBeUndefined();
+    expect(pieces.take(1, 1, 0)?.html).toBe("<hr>");
+    expect(pieces.take(1, 1, 0)).toBeUndefined();
+  });
+
+  it.each([
+    ["another helper", 1, 1],
+    ["a piece of another length", 0, 2],
+  ])("does not hand over a piece from %s", async (_case, slot, length) => {
+    const { pieces, send } = helperChannel();
+    send(piece(4));
+    await pieces.awaitPiece(4, 0);
+    expect(pieces.take(4, length, slot)).toBeUndefined();
   });
 
   it("does not wait for a piece the renderer already needed, nor keep it when it comes", async () => {
     const { pieces, send } = helperChannel();
-    expect(pieces.take(3)).toBeUndefined(); // parsed out of turn by the renderer itself
-    expect(await settledSoon(pieces.awaitPiece(3))).toBe("settled");
+    expect(pieces.take(3, 1, 0)).toBeUndefined(); // parsed out of turn by the renderer itself
+    expect(await settledSoon(pieces.awaitPiece(3, 0))).toBe("settled");
     send(piece(3));
-    await settledSoon(pieces.awaitPiece(0));
-    expect(pieces.take(3)).toBeUndefined();
+    await settledSoon(pieces.awaitPiece(5, 0));
+    expect(pieces.take(3, 1, 0)).toBeUndefined();
   });
 
   it.each([
@@ -64,28 +77,28 @@ describe("HelperPieces", () => {
     ["the helper is lost", (help: ReturnType<typeof helperChannel>) => help.pieces.lost(0)],
   ])("stops waiting for a helper's pieces once %s, and only for its own", async (_case, end) => {
     const help = helperChannel();
-    const waiting = help.pieces.awaitPiece(5);
+    const waiting = help.pieces.awaitPiece(5, 0);
     end(help);
     expect(await settledSoon(waiting)).toBe("settled");
-    expect(await settledSoon(help.pieces.awaitPiece(7))).toBe("settled");
-    const theOthers = help.pieces.awaitPiece(6);
+    expect(await settledSoon(help.pieces.awaitPiece(7, 0))).toBe("settled");
+    const theOthers = help.pieces.awaitPiece(6, 1);
     expect(await settledSoon(theOthers)).toBe("waiting");
     help.sendFromSecond(piece(6));
     expect(await settledSoon(theOthers)).toBe("settled");
-    expect(help.pieces.take(6)).toBeDefined();
+    expect(help.pieces.take(6, 1, 1)).toBeDefined();
   });
 
   it("takes each helper's pieces as they come, whichever sends first", async () => {
     const { pieces, send, sendFromSecond } = helperChannel();
     sendFromSecond(piece(2));
     send(piece(1));
-    await pieces.awaitPiece(1);
-    await pieces.awaitPiece(2);
-    expect(pieces.take(1)).toBeDefined();
-    expect(pieces.take(2)).toBeDefined();
+    await pieces.awaitPiece(1, 0);
+    await pieces.awaitPiece(2, 1);
+    expect(pieces.take(1, 1, 0)).toBeDefined();
+    expect(pieces.take(2, 1, 1)).toBeDefined();
   });
 
   it("has nothing to wait for without a helper", async () => {
-    expect(await settledSoon(new HelperPieces([], []).awaitPiece(1))).toBe("settled");
+    expect(await settledSoon(new HelperPieces(0).awaitPiece(1, 0))).toBe("settled");
   });
 });

@@ -4,32 +4,30 @@ import type { ParsedElsewhere } from "./convert";
 // A helper that says nothing for this long is given up on.
 const HELPER_PATIENCE_MS = 5_000;
 
+type Parsed = Extract<HelperMessage, { kind: "parsed" }>;
+
 /**
- * The pieces that helper workers send, one port each, as the render worker
- * takes them: each piece once, and waiting for one only while its helper can
+ * The pieces that helper workers send, keyed by where they start in the
+ * text, as the render worker takes them: each piece once, only from the
+ * helper that was given it, and waiting for one only while that helper can
  * still send it.
  */
 export class HelperPieces {
-  private readonly ready = new Map<number, ParsedElsewhere>();
+  private readonly ready = new Map<number, { slot: number; parsed: Parsed }>();
   // Pieces the renderer has needed: parsed by now, here or by a helper.
   private readonly needed = new Set<number>();
-  // The slot of the helper that parses each piece of a share.
-  private readonly owner = new Map<number, number>();
   private readonly finished: boolean[];
   private wake: (() => void) | undefined;
 
-  /** `shares[slot]`: the pieces the helper on `ports[slot]` parses. */
-  constructor(ports: readonly MessagePort[], shares: readonly ReadonlySet<number>[]) {
-    this.finished = ports.map(() => false);
-    ports.forEach((port, slot) => {
-      for (const index of shares[slot] ?? []) this.owner.set(index, slot);
-      port.onmessage = ({ data }: MessageEvent<HelperMessage>) => this.receive(slot, data);
-    });
+  constructor(helpers: number) {
+    this.finished = Array.from({ length: helpers }, () => false);
   }
 
-  private receive(slot: number, message: HelperMessage) {
+  /** What helper `slot` sent. */
+  receive(slot: number, message: HelperMessage) {
     if (message.kind === "finished") this.finished[slot] = true;
-    else if (!this.needed.has(message.index)) this.ready.set(message.index, message);
+    else if (!this.needed.has(message.start))
+      this.ready.set(message.start, { slot, parsed: message });
     this.wake?.();
   }
 
@@ -38,26 +36,26 @@ export class HelperPieces {
     if (slot in this.finished) this.receive(slot, { kind: "finished" });
   }
 
-  take = (index: number): ParsedElsewhere | undefined => {
-    this.needed.add(index);
-    const found = this.ready.get(index);
-    this.ready.delete(index);
-    return found;
-  };
+  /** The piece of `length` characters at `start`, if helper `slot` sent it. */
+  take(start: number, length: number, slot: number | undefined): ParsedElsewhere | undefined {
+    this.needed.add(start);
+    const found = this.ready.get(start);
+    this.ready.delete(start);
+    return found?.slot === slot && found?.parsed.length === length ? found.parsed : undefined;
+  }
 
-  private mayStillCome(index: number): boolean {
-    const slot = this.owner.get(index);
+  private mayStillCome(start: number, slot: number): boolean {
     return (
-      slot !== undefined &&
+      slot in this.finished &&
       !this.finished[slot] &&
-      !this.needed.has(index) &&
-      !this.ready.has(index)
+      !this.needed.has(start) &&
+      !this.ready.has(start)
     );
   }
 
-  /** Waits until a helper's piece `index` is in, unless it will never come. */
-  async awaitPiece(index: number) {
-    while (this.mayStillCome(index)) {
+  /** Waits until helper `slot`'s piece at `start` is in, unless it will never come. */
+  async awaitPiece(start: number, slot: number) {
+    while (this.mayStillCome(start, slot)) {
       const heard = await new Promise<boolean>((resolve) => {
         const timer = setTimeout(() => resolve(false), HELPER_PATIENCE_MS);
         this.wake = () => {
@@ -66,7 +64,7 @@ export class HelperPieces {
         };
       });
       this.wake = undefined;
-      if (!heard) this.finished[this.owner.get(index)!] = true;
+      if (!heard) this.finished[slot] = true;
     }
   }
 }

@@ -70,6 +70,29 @@ function normalizedForms(written: string): string[] {
   return forms;
 }
 
+// Each bracketed text that could be a label, with its normalized forms as a
+// link label and, for `[^x]`, as a footnote label, and whether it could be
+// the label of a definition of either kind.
+function* possibleLabels(text: string) {
+  const opensItsLine = lineOpenings(text);
+  for (const match of text.matchAll(bracketed)) {
+    const raw = match[1];
+    const isDefinition = match[2] === ":" && opensItsLine(match.index);
+    // `[^x]` refers to footnote `x` when there is one and otherwise to a link
+    // definition labelled `^x`. `[^x]:` defines a footnote, unless the label
+    // holds white space, which footnote labels cannot.
+    const footnoteLike = raw.startsWith("^");
+    const footnoteLabel = footnoteLike && !lineSpace.test(raw);
+    yield {
+      at: match.index,
+      links: normalizedForms(raw),
+      footnotes: footnoteLike ? normalizedForms(raw.slice(1)) : [],
+      definesLink: isDefinition && !footnoteLabel,
+      definesFootnote: isDefinition && footnoteLabel,
+    };
+  }
+}
+
 /**
  * Every label the text might use or define, normalized the way the parser
  * compares them. A superset: brackets in code, in link text or in escapes are
@@ -82,25 +105,41 @@ export function findLabelCandidates(text: string): LabelCandidates {
     linkDefinitions: new Set(),
     footnoteDefinitions: new Set(),
   };
-  const opensItsLine = lineOpenings(text);
-  for (const match of text.matchAll(bracketed)) {
-    const raw = match[1];
-    const isDefinition = match[2] === ":" && opensItsLine(match.index);
-    // `[^x]` refers to footnote `x` when there is one and otherwise to a link
-    // definition labelled `^x`. `[^x]:` defines a footnote, unless the label
-    // holds white space, which footnote labels cannot.
-    const footnoteLike = raw.startsWith("^");
-    const footnoteLabel = footnoteLike && !lineSpace.test(raw);
-    for (const form of normalizedForms(raw)) {
+  for (const label of possibleLabels(text)) {
+    for (const form of label.links) {
       candidates.links.add(form);
-      if (isDefinition && !footnoteLabel) candidates.linkDefinitions.add(form);
+      if (label.definesLink) candidates.linkDefinitions.add(form);
     }
-    if (footnoteLike) {
-      for (const form of normalizedForms(raw.slice(1))) {
-        candidates.footnotes.add(form);
-        if (isDefinition && footnoteLabel) candidates.footnoteDefinitions.add(form);
-      }
+    for (const form of label.footnotes) {
+      candidates.footnotes.add(form);
+      if (label.definesFootnote) candidates.footnoteDefinitions.add(form);
     }
   }
   return candidates;
+}
+
+/** Where each label may be defined: offsets in the text, in order. */
+export interface DefinitionSites {
+  links: Map<string, number[]>;
+  footnotes: Map<string, number[]>;
+}
+
+/**
+ * Where the text might define each label, read once over the whole text. A
+ * definition's label opens its line and holds no unescaped bracket, so no
+ * match that starts earlier can swallow it: every definition the parser sees
+ * in any piece of the text is among these, at its own offset.
+ */
+export function findDefinitionSites(text: string): DefinitionSites {
+  const sites: DefinitionSites = { links: new Map(), footnotes: new Map() };
+  const add = (kind: keyof DefinitionSites, key: string, at: number) => {
+    const list = sites[kind].get(key);
+    if (!list) sites[kind].set(key, [at]);
+    else if (list[list.length - 1] !== at) list.push(at);
+  };
+  for (const label of possibleLabels(text)) {
+    if (label.definesLink) for (const form of label.links) add("links", form, label.at);
+    if (label.definesFootnote) for (const form of label.footnotes) add("footnotes", form, label.at);
+  }
+  return sites;
 }

@@ -137,7 +137,7 @@ interface Helper {
   stop(): void;
 }
 
-// With other cores free, helper workers parse a share of the pieces each.
+// With other cores free, helper workers read and parse a stretch of the text each.
 // They are started for the job and ended with it; if one fails, the render
 // worker is told to do its share.
 function startHelpers(job: number, renderer: Worker, wanted: number): Helper[] {

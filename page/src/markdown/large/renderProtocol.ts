@@ -1,5 +1,4 @@
 import type { HtmlPart, ParsedElsewhere } from "./convert";
-import type { PieceToParse } from "./planPieces";
 
 /**
  * A document's text as a worker receives it: the string itself, or the bytes
@@ -43,28 +42,35 @@ export interface WarmUp {
 }
 
 /**
- * Asks a worker to help another: to find the cuts in the stretches of the
- * text that come over `port` from the render worker, as {@link CutsRequest}s,
- * then to parse and finish the pieces that come, as a {@link HelperWork}, and
- * send them back there.
+ * Asks a worker to help another: to read the block pass of the stretch of
+ * the text that comes over `port` from the render worker, as a
+ * {@link CutsRequest}, then, once a {@link HelperWork} comes, to parse and
+ * finish that stretch's pieces and send them back there.
  */
 export interface HelpRequest {
   port: MessagePort;
 }
 
 /**
- * The pieces a helper is to parse and finish, in order, sent once the first
- * piece is out, and the marker for its placeholders.
+ * Tells a helper to parse and finish its stretch's pieces, in order: the
+ * labels that may be defined anywhere in the text, and the marker for its
+ * placeholders. Sent once the first piece is out, or at once where there
+ * are processors to spare.
  */
 export interface HelperWork {
-  pieces: PieceToParse[];
+  defined: { links: string[]; footnotes: string[] };
   marker: string;
 }
 
-/** A stretch of the text in which to find the cuts (see `cutsInStretch`). */
+/**
+ * A stretch of the text in which to find the cuts (see `cutsInStretch`), from
+ * `from`, one of `ends`, where the helpers' stretches start.
+ */
 export interface CutsRequest {
   stretch: string;
+  from: number;
   last: boolean;
+  ends: number[];
 }
 
 /** The cuts in the stretch asked for, or `null` where they could not be found. */
@@ -73,8 +79,9 @@ export interface CutsReply {
   cuts: number[] | null;
 }
 
+/** A piece a helper parsed, where it starts in the text and how long it is. */
 export type HelperMessage =
-  ({ kind: "parsed"; index: number } & ParsedElsewhere) | { kind: "finished" };
+  ({ kind: "parsed"; start: number; length: number } & ParsedElsewhere) | { kind: "finished" };
 
 export type RenderReply = { job: number } & (
   | { kind: "part"; part: HtmlPart }

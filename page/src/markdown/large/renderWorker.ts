@@ -1,5 +1,11 @@
-import { cutsInStretch } from "./blockCuts";
-import { findCutsWithHelpers } from "./helperCuts";
+import { PiecePlan } from "./growingPlan";
+import {
+  helperWork,
+  parseStretch,
+  readStretch,
+  StretchReaders,
+  stretchesToRead,
+} from "./helperCuts";
 import {
   failureMessage,
   type CutsReply,
@@ -14,19 +20,24 @@ import {
   type WarmUp,
 } from "./renderProtocol";
 import { decodeChunks } from "../../host/textBytes";
-import { parseForRenderer, placeholderMarker, renderPieces, renderPlannedPieces } from "./convert";
+import { renderPieces, renderPlannedPieces } from "./convert";
 import { HelperPieces } from "./helperPieces";
-import { helperWork, planPieces, textToPlan } from "./planPieces";
+import { defaultPieceSizes } from "./splitIntoPieces";
+import { textToPlan } from "./textToPlan";
 import { warmUpText } from "./warmUpText";
 
 // Parses and converts large documents away from the page's thread, posting
 // each piece as soon as it is finished. The page ends a job it no longer
 // wants by terminating the worker, so one job runs at a time, to its end.
 //
-// Parsing is most of the work, so other workers may help: each helper
-// parses and finishes its share of the pieces (beside a lone helper this
-// worker takes a share too) and sends their HTML over, and this one puts
-// them in document order, filling in what depends on the rest of the text.
+// Parsing is most of the work, so other workers may help: each helper reads
+// the block pass of a stretch of the text, then parses and finishes that
+// stretch's pieces and sends their HTML over. This worker does the same for
+// the first, shorter stretch, plans on as the cuts come in, and puts the
+// pieces in document order, filling in what depends on the rest of the text.
+// Nothing is shown before it is final: a piece waits for the plan to reach
+// the definitions its labels most likely use, and is parsed again here when
+// the labels it was parsed with turn out wrong.
 
 interface WorkerScope {
   onmessage:
@@ -43,21 +54,11 @@ function textOf(source: TextSource): string {
   return "text" in source ? source.text : decodeChunks(source.chunks);
 }
 
-// The cuts of the stretches the render worker asks for come first, then the
-// pieces to parse.
-function workFromRenderer(port: MessagePort): Promise<HelperWork> {
+// The next message from the render worker. One that lets its helpers go
+// without work ends them instead.
+function nextMessage<T>(port: MessagePort): Promise<T> {
   return new Promise((resolve) => {
-    port.onmessage = ({ data }: MessageEvent<HelperWork | CutsRequest>) => {
-      if ("stretch" in data) {
-        let cuts: number[] | null = null;
-        try {
-          cuts = cutsInStretch(data.stretch, data.last);
-        } catch {
-          // The render worker reads the stretch itself.
-        }
-        port.postMessage({ kind: "cuts", cuts } satisfies CutsReply);
-        return;
-      }
+    port.onmessage = ({ data }: MessageEvent<T>) => {
       port.onmessage = null;
       resolve(data);
     };
@@ -67,59 +68,70 @@ function workFromRenderer(port: MessagePort): Promise<HelperWork> {
 async function render({
   job,
   source,
-  helpers: cutters,
+  helpers: ports,
   helpEarly = false,
   onlyCuts = false,
 }: RenderRequest) {
-  const ports = onlyCuts ? [] : cutters;
   try {
     const text = textToPlan(textOf(source));
-    // The helpers read the block pass beside this worker first.
-    const finding = findCutsWithHelpers(text, cutters);
-    const lostEarly = new Set<number>();
+    // Helpers that may start at once begin with the block pass of their
+    // stretches, while this worker plans the first pieces.
+    const readers = new StretchReaders(ports, stretchesToRead(text, ports.length));
+    if (helpEarly || onlyCuts) readers.ask();
+    const helped = new HelperPieces(onlyCuts ? 0 : ports.length);
+    ports.forEach((port, slot) => {
+      port.onmessage = ({ data }: MessageEvent<CutsReply | HelperMessage>) => {
+        if (data.kind === "cuts") readers.answer(slot, data.cuts);
+        else helped.receive(slot, data);
+      };
+    });
     current = {
       job,
       lost(slot) {
-        lostEarly.add(slot);
-        finding.lost(slot);
+        readers.lost(slot);
+        helped.lost(slot);
       },
     };
-    const plan = planPieces(text, undefined, await finding.cuts);
-    if (onlyCuts && cutters.length > 0) {
-      for (const port of cutters) port.close();
-      scope.postMessage({ job, kind: "helpersDone" });
+    const plan = new PiecePlan(text, defaultPieceSizes, readers.ends);
+    readers.attach(plan);
+    if (onlyCuts && ports.length > 0) {
+      void readers.allAnswered.then(() => {
+        for (const port of ports) port.close();
+        scope.postMessage({ job, kind: "helpersDone" });
+      });
     }
-    const marker = ports.length > 0 ? placeholderMarker(text) : "";
-    const work = ports.map((_, slot) => helperWork(plan, slot, ports.length));
-    const helped = new HelperPieces(
-      ports,
-      work.map((pieces) => new Set(pieces.map(({ index }) => index))),
-    );
-    current = { job, lost: (slot) => helped.lost(slot) };
-    for (const slot of lostEarly) helped.lost(slot);
-    // The helpers get their pieces once the first piece is out, unless there
-    // are processors to spare: until then the other cores are the page's.
-    // The first piece does not wait for them either way.
-    let helpersWait = ports.length > 0;
+    // The helpers start once the first piece is out, unless there are
+    // processors to spare: until then the other cores are the page's. The
+    // first piece does not wait for them either way.
+    let helpersWait = !onlyCuts && ports.length > 0;
     const startHelpers = () => {
+      readers.ask();
       if (!helpersWait) return;
       helpersWait = false;
-      ports.forEach((port, slot) =>
-        port.postMessage({ pieces: work[slot], marker } satisfies HelperWork),
-      );
+      const work = helperWork(plan);
+      for (const port of ports) port.postMessage(work);
     };
     if (helpEarly) startHelpers();
-    const parts = renderPlannedPieces(plan, helped.take);
-    let nextPiece = 0;
-    for (;;) {
-      if (nextPiece < plan.entries.length) {
-        for (const needed of [...plan.needs(nextPiece), nextPiece]) {
-          await helped.awaitPiece(needed);
+    const parsedElsewhere = (index: number) => {
+      const { start, piece } = plan.entries[index];
+      return helped.take(start, piece.text.length, plan.parser(index));
+    };
+    const parts = renderPlannedPieces(plan, parsedElsewhere);
+    for (let next = 0; ;) {
+      await readers.planUntil(() => plan.entries.length > next);
+      if (next < plan.entries.length) {
+        const reach = plan.reachOf(next);
+        await readers.planUntil(() => plan.covers(reach));
+        for (const needed of [...plan.needs(next), next]) {
+          const slot = plan.parser(needed);
+          if (slot !== undefined && !helpersWait) {
+            await helped.awaitPiece(plan.entries[needed].start, slot);
+          }
         }
       }
       const step = parts.next();
       if (step.done) break;
-      if (step.value.kind === "piece") nextPiece = step.value.index + 1;
+      if (step.value.kind === "piece") next = step.value.index + 1;
       scope.postMessage({ job, kind: "part", part: step.value });
       startHelpers();
     }
@@ -127,15 +139,19 @@ async function render({
   } catch (error) {
     scope.postMessage({ job, kind: "failed", message: failureMessage(error) });
   } finally {
-    for (const port of cutters) port.close();
+    for (const port of ports) port.close();
     current = undefined;
   }
 }
 
 async function help({ port }: HelpRequest) {
   try {
-    const { pieces, marker } = await workFromRenderer(port);
-    for (const parsed of parseForRenderer(pieces, marker)) {
+    const request = await nextMessage<CutsRequest>(port);
+    const cuts = readStretch(request);
+    port.postMessage({ kind: "cuts", cuts } satisfies CutsReply);
+    const work = await nextMessage<HelperWork>(port);
+    if (!cuts) return;
+    for (const parsed of parseStretch(request, cuts, work)) {
       port.postMessage({ kind: "parsed", ...parsed } satisfies HelperMessage);
     }
   } catch {

@@ -10,11 +10,62 @@ export interface Piece {
   text: string;
 }
 
+export interface PieceSizes {
+  firstPieceSize: number;
+  largestPieceSize: number;
+}
+
+// A first piece of a few screens shows quickly; later ones are large enough
+// that the per-piece work stays small, small enough that showing one piece
+// fits in a frame.
+export const defaultPieceSizes: PieceSizes = {
+  firstPieceSize: 4 * 1024,
+  largestPieceSize: 24 * 1024,
+};
+
 /**
- * Splits `text` at safe cut points (`cuts`, when they are known already) into pieces that start at `firstSize`
- * characters and double up to `largestSize`: the first screen is parsed
- * sooner, while later pieces stay large enough to keep the per-piece overhead
- * small.
+ * Where pieces end as the cuts of a text come in, in order: pieces start at
+ * `firstSize` characters and double up to `largestSize`, so the first screen
+ * is parsed sooner while later pieces stay large enough to keep the
+ * per-piece overhead small. A piece always ends at a cut in `ends` (where
+ * another worker starts its pieces), and every piece from the first of those
+ * on is of the largest size, so that a worker starting there cuts alike.
+ */
+export class PieceCutter {
+  private count = 0;
+  private readonly growUntil: number;
+
+  constructor(
+    private start: number,
+    private readonly sizes: PieceSizes,
+    private readonly ends: ReadonlySet<number> = new Set(),
+  ) {
+    this.growUntil = Math.min(...ends);
+  }
+
+  /** Where the piece not yet ended starts. */
+  get openFrom(): number {
+    return this.start;
+  }
+
+  /** The start of the piece that ends at `cut`, if one does. */
+  cut(cut: number): number | undefined {
+    const { firstPieceSize, largestPieceSize } = this.sizes;
+    const size =
+      this.start < this.growUntil
+        ? Math.min(largestPieceSize, firstPieceSize * 2 ** this.count)
+        : largestPieceSize;
+    if (cut - this.start < size && !this.ends.has(cut)) return undefined;
+    const start = this.start;
+    this.start = cut;
+    this.count += 1;
+    return start;
+  }
+}
+
+/**
+ * Splits `text` at safe cut points (`cuts`, when they are known already) into
+ * pieces of the sizes `PieceCutter` gives.
  */
 export function splitIntoGrowingPieces(
   text: string,
@@ -22,15 +73,12 @@ export function splitIntoGrowingPieces(
   largestSize: number,
   cuts: readonly number[] = findCutPoints(text),
 ): Piece[] {
-  const sizeOfPiece = (index: number) => Math.min(largestSize, firstSize * 2 ** index);
+  const cutter = new PieceCutter(0, { firstPieceSize: firstSize, largestPieceSize: largestSize });
   const pieces: Piece[] = [];
-  let offset = 0;
   for (const cut of cuts) {
-    if (cut - offset >= sizeOfPiece(pieces.length)) {
-      pieces.push({ text: text.slice(offset, cut) });
-      offset = cut;
-    }
+    const start = cutter.cut(cut);
+    if (start !== undefined) pieces.push({ text: text.slice(start, cut) });
   }
-  pieces.push({ text: text.slice(offset) });
+  pieces.push({ text: text.slice(cutter.openFrom) });
   return pieces;
 }

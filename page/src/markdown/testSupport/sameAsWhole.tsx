@@ -1,13 +1,13 @@
 import { expect } from "vitest";
-import {
-  parseForRenderer,
-  placeholderMarker,
-  renderPieces,
-  renderPlannedPieces,
-  type ParsedElsewhere,
-} from "../large/convert";
-import { defaultPieceSizes, helperWork, planPieces, type PieceSizes } from "../large/planPieces";
+import { renderPieces, renderPlannedPieces } from "../large/convert";
+import { findCutPoints, stretchesFrom } from "../large/blockCuts";
+import { PiecePlan } from "../large/growingPlan";
+import { helperWork, parseStretch, readStretch } from "../large/helperCuts";
+import { HelperPieces } from "../large/helperPieces";
 import { renderedDocuments, type RenderedDocument } from "../large/renderCache";
+import type { PieceSizes } from "../large/splitIntoPieces";
+import { defaultPieceSizes } from "../large/splitIntoPieces";
+import { textToPlan } from "../large/textToPlan";
 import { createPieceWindow, showPieces } from "../large/view";
 import { documentNodes } from "./documentNodes";
 import { wholeTextElements } from "./wholeTextElements";
@@ -25,17 +25,45 @@ function wholeNodes(text: string): ChildNode[] {
   return lastWhole.nodes;
 }
 
-// The helpers' shares of the pieces parsed as helper workers parse them,
-// copied as they would be between threads.
-function helperPieces(text: string, sizes: PieceSizes, helpers: number) {
-  const parsed = new Map<number, ParsedElsewhere>();
-  for (let slot = 0; slot < helpers; slot += 1) {
-    const work = helperWork(planPieces(text, sizes), slot, helpers);
-    for (const piece of parseForRenderer(structuredClone(work), placeholderMarker(text))) {
-      parsed.set(piece.index, structuredClone(piece));
-    }
-  }
-  return (index: number) => parsed.get(index);
+// A plan whose pieces after the first share are parsed by `helpers`, as
+// helper workers parse them, copied as they would be between threads. Each
+// helper's stretch starts at a cut (the guessed starts of the real worker are
+// checked in the tests of the render worker's stretches) and reaches a
+// little into the next.
+function helpedPlan(input: string, sizes: PieceSizes, helpers: number) {
+  const text = textToPlan(input);
+  const cuts = findCutPoints(text);
+  const ends = [
+    ...new Set(
+      Array.from(
+        { length: helpers },
+        (_, slot) => cuts[Math.floor(((slot + 1) * cuts.length) / (helpers + 1))],
+      ).filter((cut) => cut !== undefined),
+    ),
+  ];
+  const plan = new PiecePlan(text, sizes, ends);
+  const work = helperWork(plan);
+  const helped = new HelperPieces(ends.length);
+  stretchesFrom(text, [0, ...ends])
+    .slice(1)
+    .forEach(({ from, text: stretch, last }, slot) => {
+      const request = { stretch, from, last, ends };
+      const found = readStretch(structuredClone(request))!;
+      plan.offer(
+        from,
+        found.map((cut) => cut + from),
+        last,
+        slot,
+      );
+      for (const piece of parseStretch(request, found, structuredClone(work), sizes)) {
+        helped.receive(slot, structuredClone({ kind: "parsed", ...piece }));
+      }
+    });
+  const elsewhere = (index: number) => {
+    const { start, piece } = plan.entries[index];
+    return helped.take(start, piece.text.length, plan.parser(index));
+  };
+  return { plan, elsewhere };
 }
 
 // The nodes the view shows for `text`, added as the view adds them: the
@@ -47,10 +75,9 @@ function piecewiseNodes(
   helpers = 0,
   frameBudget = Infinity,
 ): ChildNode[] {
+  const helped = helpers > 0 ? helpedPlan(text, sizes, helpers) : undefined;
   const parts = [
-    ...(helpers > 0
-      ? renderPlannedPieces(planPieces(text, sizes), helperPieces(text, sizes, helpers))
-      : renderPieces(text, sizes)),
+    ...(helped ? renderPlannedPieces(helped.plan, helped.elsewhere) : renderPieces(text, sizes)),
   ];
   const pieces: RenderedDocument["pieces"][number][] = [];
   let footnotes: RenderedDocument["footnotes"];

@@ -2,14 +2,9 @@ import type { RootContent } from "mdast";
 import type { Labels } from "../knownLabels";
 import { countLines } from "../lines";
 import { parsePiece } from "../parsePiece";
-import {
-  defaultPieceSizes,
-  planPieces,
-  type LabelKind,
-  type PiecePlan,
-  type PieceSizes,
-  type PieceToParse,
-} from "../planPieces";
+import { PiecePlan, type LabelKind } from "../growingPlan";
+import { defaultPieceSizes, type Piece, type PieceSizes } from "../splitIntoPieces";
+import { textToPlan } from "../textToPlan";
 import { definitionsIn, referencedLabels, type PieceDefinitions } from "./definitions";
 import { fillPlaceholders, finishApart, type ParsedElsewhere } from "./finishedElsewhere";
 import { finishPiece } from "./finishPiece";
@@ -30,6 +25,13 @@ interface ParsedHere {
   children?: RootContent[];
 }
 
+/** A piece for another thread to parse, where it starts in the text, with the labels to parse it with. */
+export interface PieceToParse {
+  start: number;
+  piece: Piece;
+  labels: Labels;
+}
+
 function sameLabels(a: Labels, b: Labels): boolean {
   const same = (x: readonly string[], y: readonly string[]) =>
     x.length === y.length && x.every((key, index) => key === y[index]);
@@ -44,9 +46,10 @@ function sameLabels(a: Labels, b: Labels): boolean {
 export function* parseForRenderer(
   work: readonly PieceToParse[],
   marker: string,
-): Generator<ParsedElsewhere & { index: number }, void, undefined> {
-  for (const { index, piece, labels } of work) {
-    yield { index, ...finishApart(parsePiece(piece, labels), labels, marker) };
+): Generator<ParsedElsewhere & { start: number; length: number }, void, undefined> {
+  for (const { start, piece, labels } of work) {
+    const length = piece.text.length;
+    yield { start, length, ...finishApart(parsePiece(piece, labels), labels, marker) };
   }
 }
 
@@ -60,7 +63,7 @@ export function* renderPieces(
   input: string,
   sizes: PieceSizes = defaultPieceSizes,
 ): Generator<HtmlPart, void, undefined> {
-  yield* renderPlannedPieces(planPieces(input, sizes));
+  yield* renderPlannedPieces(new PiecePlan(textToPlan(input), sizes));
 }
 
 /**
@@ -72,8 +75,9 @@ export function* renderPlannedPieces(
   plan: PiecePlan,
   parsedElsewhere: (index: number) => ParsedElsewhere | undefined = () => undefined,
 ): Generator<HtmlPart, void, undefined> {
-  const { entries, possibleDefiners, firstLabels } = plan;
-  const state: (ParsedHere | ParsedElsewhere | undefined)[] = entries.map(() => undefined);
+  const { entries } = plan;
+  // Grows with the plan.
+  const state: (ParsedHere | ParsedElsewhere | undefined)[] = [];
 
   const parse = (index: number, labels: Labels): ParsedHere => {
     const children = parsePiece(entries[index].piece, labels);
@@ -83,7 +87,7 @@ export function* renderPlannedPieces(
     return (state[index] = { labels, definitions: definitionsIn(children), children });
   };
   const parsed = (index: number): ParsedHere | ParsedElsewhere =>
-    (state[index] ??= parsedElsewhere(index)) ?? parse(index, firstLabels(entries[index]));
+    (state[index] ??= parsedElsewhere(index)) ?? parse(index, plan.firstLabels(entries[index]));
 
   const definer: Record<LabelKind, Map<string, number>> = {
     links: new Map(),
@@ -92,9 +96,13 @@ export function* renderPlannedPieces(
   const definingPiece = (kind: LabelKind, key: string): number => {
     const known = definer[kind].get(key);
     if (known !== undefined) return known;
-    const found =
-      possibleDefiners[kind].get(key)?.find((index) => parsed(index).definitions[kind].has(key)) ??
-      -1;
+    let found = -1;
+    for (const index of plan.definers(kind, key)) {
+      if (parsed(index).definitions[kind].has(key)) {
+        found = index;
+        break;
+      }
+    }
     definer[kind].set(key, found);
     return found;
   };
@@ -110,13 +118,13 @@ export function* renderPlannedPieces(
       links: [...candidates.links].filter(
         (key) =>
           !own.links.has(key) &&
-          possibleDefiners.links.has(key) &&
+          plan.mayBeDefined("links", key) &&
           definingPiece("links", key) >= 0,
       ),
       footnotes: [...candidates.footnotes].filter(
         (key) =>
           !own.footnotes.has(key) &&
-          possibleDefiners.footnotes.has(key) &&
+          plan.mayBeDefined("footnotes", key) &&
           definingPiece("footnotes", key) >= 0,
       ),
     };
@@ -125,7 +133,7 @@ export function* renderPlannedPieces(
 
   const shared = emptySharedState();
   const converter = createConverterOver(shared);
-  for (let index = 0; index < entries.length; index += 1) {
+  for (let index = 0; plan.hasPiece(index); index += 1) {
     const piece = finalize(index);
     // The piece's references resolve against the first definition of their
     // label in the whole text, which may sit in an earlier piece even when
