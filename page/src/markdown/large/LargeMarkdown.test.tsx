@@ -6,10 +6,10 @@ import { openWithSystem } from "../../host/loadOpener";
 import { MarkdownView, largeDocumentThreshold } from "../MarkdownView";
 import { RENDER_FAILURE_MESSAGE } from "../RenderFailureBoundary";
 import { wholeTextElements } from "../testSupport/wholeTextElements";
-import type { RenderReply, RenderRequest } from "./renderProtocol";
+import type { RenderReply, RenderRequest } from "./workers";
 import { documentNodes } from "../testSupport/documentNodes";
-import { setRenderWorkerFactory } from "./renderJob";
-import { longestRenderedLine } from "./textToPlan";
+import { setRenderWorkerFactory } from "./workers";
+import { longestRenderedLine } from "./plan";
 
 vi.mock("../../host/loadOpener", () => ({ openWithSystem: vi.fn() }));
 

@@ -1,5 +1,5 @@
 import type { Definition, FootnoteDefinition, Nodes, RootContent } from "mdast";
-import type { Labels } from "../knownLabels";
+import type { Labels } from "../parse";
 
 /** The first definition of each label in a piece, keyed as references look them up. */
 export interface PieceDefinitions {

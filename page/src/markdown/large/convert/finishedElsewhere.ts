@@ -3,7 +3,7 @@ import type { Definition, FootnoteReference, RootContent } from "mdast";
 import { defaultHandlers, type State } from "mdast-util-to-hast";
 import { normalizeUri } from "micromark-util-sanitize-uri";
 import { defaultUrlTransform } from "react-markdown";
-import type { Labels } from "../knownLabels";
+import type { Labels } from "../parse";
 import { definitionsIn, referencedLabels, type PieceDefinitions } from "./definitions";
 import { finishPiece } from "./finishPiece";
 import { pieceTreeHtml, toHtml } from "./pieceHtml";

@@ -1,10 +1,14 @@
 import type { RootContent } from "mdast";
-import type { Labels } from "../knownLabels";
 import { countLines } from "../lines";
-import { parsePiece } from "../parsePiece";
-import { PiecePlan, type LabelKind } from "../growingPlan";
-import { defaultPieceSizes, type Piece, type PieceSizes } from "../splitIntoPieces";
-import { textToPlan } from "../textToPlan";
+import { parsePiece, type Labels } from "../parse";
+import {
+  defaultPieceSizes,
+  PiecePlan,
+  textToPlan,
+  type LabelKind,
+  type Piece,
+  type PieceSizes,
+} from "../plan";
 import { definitionsIn, referencedLabels, type PieceDefinitions } from "./definitions";
 import { fillPlaceholders, finishApart, type ParsedElsewhere } from "./finishedElsewhere";
 import { finishPiece } from "./finishPiece";

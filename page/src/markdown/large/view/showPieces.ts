@@ -1,6 +1,6 @@
 import type { HtmlPart, NoteGroup } from "../convert";
 import { renderedDocuments, type RenderedDocument } from "../renderCache";
-import { startRenderJob } from "../renderJob";
+import { startRenderJob } from "../workers";
 
 interface ShowHandlers {
   /**

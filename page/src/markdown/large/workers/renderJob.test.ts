@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { generateDocument } from "../../../../bench/generate-document.mjs";
+import { generateDocument } from "../../../../../bench/generate-document.mjs";
 import type { HelpRequest, RenderReply, RenderRequest } from "./renderProtocol";
 import {
   prepareRenderWorker,
@@ -7,8 +7,8 @@ import {
   startRenderJob,
   type RenderJobHandlers,
 } from "./renderJob";
-import type { HtmlPart } from "./convert";
-import { decodeChunks, keepTextBytes } from "../../host/textBytes";
+import type { HtmlPart } from "../convert";
+import { decodeChunks, keepTextBytes } from "../../../host/textBytes";
 
 interface Recorded {
   parts: HtmlPart[];

@@ -1,5 +1,3 @@
-import { findCutPoints } from "./blockCuts";
-
 // Cuts a document into pieces that parse on their own exactly as they parse
 // inside the whole text (see `findCutPoints`). Parsing cost grows faster than
 // the text, so many small parses beat one big one, and a piece can be shown
@@ -61,24 +59,4 @@ export class PieceCutter {
     this.count += 1;
     return start;
   }
-}
-
-/**
- * Splits `text` at safe cut points (`cuts`, when they are known already) into
- * pieces of the sizes `PieceCutter` gives.
- */
-export function splitIntoGrowingPieces(
-  text: string,
-  firstSize: number,
-  largestSize: number,
-  cuts: readonly number[] = findCutPoints(text),
-): Piece[] {
-  const cutter = new PieceCutter(0, { firstPieceSize: firstSize, largestPieceSize: largestSize });
-  const pieces: Piece[] = [];
-  for (const cut of cuts) {
-    const start = cutter.cut(cut);
-    if (start !== undefined) pieces.push({ text: text.slice(start, cut) });
-  }
-  pieces.push({ text: text.slice(cutter.openFrom) });
-  return pieces;
 }

@@ -1,5 +1,5 @@
 import type { HelperMessage } from "./renderProtocol";
-import type { ParsedElsewhere } from "./convert";
+import type { ParsedElsewhere } from "../convert";
 
 // A helper that says nothing for this long is given up on.
 const HELPER_PATIENCE_MS = 5_000;

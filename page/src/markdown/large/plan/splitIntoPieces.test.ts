@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
-import { cutsAStretchAtATime, cutsSideBySide, wholePassCuts } from "../testSupport/stretchCuts";
+import { cutsAStretchAtATime, cutsSideBySide, wholePassCuts } from "../../testSupport/stretchCuts";
 import { findCutPoints, guessStretches } from "./blockCuts";
-import { splitIntoGrowingPieces } from "./splitIntoPieces";
+import { PiecePlan } from "./growingPlan";
 
 // Line numbers (1-based) before which a cut is made.
 function cutLines(text: string): number[] {
@@ -103,12 +103,16 @@ describe("reading the block pass in stretches", () => {
   });
 });
 
-describe("splitIntoGrowingPieces", () => {
+describe("PiecePlan's pieces", () => {
+  const piecesOf = (text: string, size: number) => {
+    const plan = new PiecePlan(text, { firstPieceSize: size, largestPieceSize: size });
+    plan.hasPiece(Infinity);
+    return plan.entries.map(({ piece }) => piece.text);
+  };
+
   it("covers the whole text, starting pieces at cut points", () => {
     const text = "# a\n\npara\n\n```\n\n```\n\n- x\n\n- y\n\nend\n";
-    const pieces = splitIntoGrowingPieces(text, 1, 1);
-    expect(pieces.map((piece) => piece.text).join("")).toBe(text);
-    expect(pieces.map((piece) => piece.text)).toEqual([
+    expect(piecesOf(text, 1)).toEqual([
       "# a\n\n",
       "para\n\n",
       "```\n\n```\n\n",
@@ -119,9 +123,9 @@ describe("splitIntoGrowingPieces", () => {
 
   it("merges cut points until a piece reaches the size asked for", () => {
     const text = Array.from({ length: 100 }, (_, index) => `p${index}`).join("\n\n");
-    const pieces = splitIntoGrowingPieces(text, 50, 50);
+    const pieces = piecesOf(text, 50);
     expect(pieces.length).toBeGreaterThan(3);
-    expect(pieces.slice(0, -1).every((piece) => piece.text.length >= 50)).toBe(true);
-    expect(pieces.map((piece) => piece.text).join("")).toBe(text);
+    expect(pieces.slice(0, -1).every((piece) => piece.length >= 50)).toBe(true);
+    expect(pieces.join("")).toBe(text);
   });
 });

@@ -7,9 +7,9 @@ import {
   type TextSource,
   type WarmUp,
 } from "./renderProtocol";
-import { usableProcessors } from "../../host/platform";
-import { buffersOf, takeTextBytes } from "../../host/textBytes";
-import { renderPieces, type HtmlPart } from "./convert";
+import { usableProcessors } from "../../../host/platform";
+import { buffersOf, takeTextBytes } from "../../../host/textBytes";
+import { renderPieces, type HtmlPart } from "../convert";
 
 export interface RenderJobHandlers {
   part(part: HtmlPart): void;

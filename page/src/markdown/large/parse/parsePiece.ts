@@ -3,14 +3,13 @@ import { fromMarkdown } from "mdast-util-from-markdown";
 import { gfmFromMarkdown } from "mdast-util-gfm";
 import { gfm } from "micromark-extension-gfm";
 import { knownLabels, type Labels } from "./knownLabels";
-import type { Piece } from "./splitIntoPieces";
 
 /**
  * Parses one piece as it parses inside the whole text: whether `[label]` is a
  * reference depends on a definition anywhere in the text, so the parser is
  * told of the labels that other pieces define.
  */
-export function parsePiece(piece: Piece, labels: Labels): RootContent[] {
+export function parsePiece(piece: { text: string }, labels: Labels): RootContent[] {
   return fromMarkdown(piece.text, {
     extensions: [gfm(), knownLabels(labels)],
     mdastExtensions: [gfmFromMarkdown()],

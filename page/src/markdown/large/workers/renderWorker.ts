@@ -1,4 +1,4 @@
-import { PiecePlan } from "./growingPlan";
+import { PiecePlan } from "../plan";
 import {
   helperWork,
   parseStretch,
@@ -19,11 +19,11 @@ import {
   type TextSource,
   type WarmUp,
 } from "./renderProtocol";
-import { decodeChunks } from "../../host/textBytes";
-import { renderPieces, renderPlannedPieces } from "./convert";
+import { decodeChunks } from "../../../host/textBytes";
+import { renderPieces, renderPlannedPieces } from "../convert";
 import { HelperPieces } from "./helperPieces";
-import { defaultPieceSizes } from "./splitIntoPieces";
-import { textToPlan } from "./textToPlan";
+import { defaultPieceSizes } from "../plan";
+import { textToPlan } from "../plan";
 import { warmUpText } from "./warmUpText";
 
 // Parses and converts large documents away from the page's thread, posting

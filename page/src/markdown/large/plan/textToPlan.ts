@@ -1,4 +1,4 @@
-import { withLineFeeds } from "../withLineFeeds";
+import { withLineFeeds } from "../../withLineFeeds";
 
 // The parser's time grows faster than the text inside one paragraph, and a
 // text without line ends cannot be cut into pieces (a line of half a megabyte

@@ -1,4 +1,4 @@
-import type { HtmlPart, ParsedElsewhere } from "./convert";
+import type { HtmlPart, ParsedElsewhere } from "../convert";
 
 /**
  * A document's text as a worker receives it: the string itself, or the bytes

@@ -1,5 +1,5 @@
 import { nextCuts } from "./blockCuts";
-import type { Labels } from "./knownLabels";
+import type { Labels } from "../parse";
 import {
   findDefinitionSites,
   findLabelCandidates,
