@@ -6,9 +6,8 @@ import { openWithSystem } from "../../host/loadOpener";
 import { MarkdownView, largeDocumentThreshold } from "../MarkdownView";
 import { RENDER_FAILURE_MESSAGE } from "../RenderFailureBoundary";
 import { wholeTextElements } from "../testSupport/wholeTextElements";
-import type { RenderReply, RenderRequest } from "./workers";
+import { type RenderReply, type RenderRequest, setRenderWorkerFactory } from "./workers";
 import { documentNodes } from "../testSupport/documentNodes";
-import { setRenderWorkerFactory } from "./workers";
 import { longestRenderedLine } from "./plan";
 
 vi.mock("../../host/loadOpener", () => ({ openWithSystem: vi.fn() }));

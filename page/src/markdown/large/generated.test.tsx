@@ -3,8 +3,7 @@ import fc from "fast-check";
 import { describe, expect, it } from "vitest";
 import { everyCut, expectSameAsWhole, paths } from "../testSupport/sameAsWhole";
 import { cutsAStretchAtATime, cutsSideBySide, wholePassCuts } from "../testSupport/stretchCuts";
-import { defaultPieceSizes } from "./plan";
-import { textToPlan } from "./plan";
+import { defaultPieceSizes, textToPlan } from "./plan";
 
 // Documents made of the constructs that decide where a piece may end and how
 // a piece's references resolve, put next to each other in every order: fences

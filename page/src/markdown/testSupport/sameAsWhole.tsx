@@ -1,13 +1,15 @@
 import { expect } from "vitest";
 import { renderPieces, renderPlannedPieces } from "../large/convert";
-import { findCutPoints, stretchesFrom } from "../large/plan";
-import { PiecePlan } from "../large/plan";
-import { helperWork, parseStretch, readStretch } from "../large/workers";
-import { HelperPieces } from "../large/workers";
+import {
+  defaultPieceSizes,
+  findCutPoints,
+  PiecePlan,
+  stretchesFrom,
+  textToPlan,
+  type PieceSizes,
+} from "../large/plan";
+import { HelperPieces, helperWork, parseStretch, readStretch } from "../large/workers";
 import { renderedDocuments, type RenderedDocument } from "../large/renderCache";
-import type { PieceSizes } from "../large/plan";
-import { defaultPieceSizes } from "../large/plan";
-import { textToPlan } from "../large/plan";
 import { createPieceWindow, showPieces } from "../large/view";
 import { documentNodes } from "./documentNodes";
 import { wholeTextElements } from "./wholeTextElements";

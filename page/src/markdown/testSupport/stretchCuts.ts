@@ -1,5 +1,4 @@
-import { cutPointsInStretches, cutsInStretch, guessStretches } from "../large/plan";
-import { PiecePlan } from "../large/plan";
+import { cutPointsInStretches, cutsInStretch, guessStretches, PiecePlan } from "../large/plan";
 
 /** The cuts one block pass over the whole text finds. */
 export const wholePassCuts = (text: string) => [...cutPointsInStretches(text, 0, Infinity)].flat();

@@ -1,9 +1,7 @@
 import { afterEach, describe, expect, it } from "vitest";
-import { findCutPoints } from "../plan";
-import { PiecePlan } from "../plan";
+import { findCutPoints, PiecePlan, type PieceSizes } from "../plan";
 import { readStretch, StretchReaders, stretchesToRead } from "./helperCuts";
 import type { CutsReply, CutsRequest } from "./renderProtocol";
-import type { PieceSizes } from "../plan";
 
 const sizes: PieceSizes = { firstPieceSize: 8, largestPieceSize: 16 };
 const headings = Array.from({ length: 12 }, (_, n) => `# part ${n}\n\ntext ${n}\n\n`).join("");

@@ -1,8 +1,14 @@
-import { cutsInStretch, guessStretches, type GuessedStretch } from "../plan";
-import { firstLabelsOf, piecesFrom, type PiecePlan } from "../plan";
+import {
+  cutsInStretch,
+  guessStretches,
+  type GuessedStretch,
+  firstLabelsOf,
+  piecesFrom,
+  type PiecePlan,
+  defaultPieceSizes,
+} from "../plan";
 import type { CutsRequest, HelperWork } from "./renderProtocol";
 import { parseForRenderer, placeholderMarker } from "../convert";
-import { defaultPieceSizes } from "../plan";
 
 // The render worker reads this share of the text's block pass, against one
 // for each helper: it also parses its own stretch's pieces and puts every

@@ -1,4 +1,4 @@
-import { PiecePlan } from "../plan";
+import { PiecePlan, defaultPieceSizes, textToPlan } from "../plan";
 import {
   helperWork,
   parseStretch,
@@ -22,8 +22,6 @@ import {
 import { decodeChunks } from "../../../host/textBytes";
 import { renderPieces, renderPlannedPieces } from "../convert";
 import { HelperPieces } from "./helperPieces";
-import { defaultPieceSizes } from "../plan";
-import { textToPlan } from "../plan";
 import { warmUpText } from "./warmUpText";
 
 // Parses and converts large documents away from the page's thread, posting
