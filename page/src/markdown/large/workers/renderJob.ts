@@ -219,10 +219,7 @@ export function startRenderJob(text: string, handlers: RenderJobHandlers): Rende
     fallback = startOnPageThread(text, handlers);
   };
   const ports = helpers.map((helper) => helper.port);
-  // The page, this job's worker and its helpers each want a processor of
-  // their own, and the web view wants one more.
-  const helpEarly = ports.length > 0 && usableProcessors() >= ports.length + 3;
-  const request: RenderRequest = { job, source, helpers: ports, helpEarly, onlyCuts: !helped };
+  const request: RenderRequest = { job, source, helpers: ports, onlyCuts: !helped };
   const transfer = "chunks" in source ? buffersOf(source.chunks) : [];
   worker.postMessage(request, [...ports, ...transfer]);
   return {

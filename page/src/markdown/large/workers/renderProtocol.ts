@@ -17,12 +17,6 @@ export interface RenderRequest {
   source: TextSource;
   helpers: MessagePort[];
   /**
-   * Whether the helpers may start on their pieces before the first piece is
-   * out: there are processors enough for the page, the render worker and
-   * every helper.
-   */
-  helpEarly?: boolean;
-  /**
    * Whether the helpers only read the block pass and are then let go (the
    * render worker says so with `helpersDone`): the text is too long for each
    * to hold a parse of its share.

@@ -63,19 +63,10 @@ function nextMessage<T>(port: MessagePort): Promise<T> {
   });
 }
 
-async function render({
-  job,
-  source,
-  helpers: ports,
-  helpEarly = false,
-  onlyCuts = false,
-}: RenderRequest) {
+async function render({ job, source, helpers: ports, onlyCuts = false }: RenderRequest) {
   try {
     const text = textToPlan(textOf(source));
-    // Helpers that may start at once begin with the block pass of their
-    // stretches, while this worker plans the first pieces.
     const readers = new StretchReaders(ports, stretchesToRead(text, ports.length));
-    if (helpEarly || onlyCuts) readers.ask();
     const helped = new HelperPieces(onlyCuts ? 0 : ports.length);
     ports.forEach((port, slot) => {
       port.onmessage = ({ data }: MessageEvent<CutsReply | HelperMessage>) => {
@@ -98,9 +89,11 @@ async function render({
         scope.postMessage({ job, kind: "helpersDone" });
       });
     }
-    // The helpers start once the first piece is out, unless there are
-    // processors to spare: until then the other cores are the page's. The
-    // first piece does not wait for them either way.
+    // The helpers start on their stretches once the first piece is out:
+    // until then every processor is the first screen's, even where there
+    // seem to be some to spare (helpers started at once made the first
+    // screen later and the whole render no sooner). The first piece does
+    // not wait for them.
     let helpersWait = !onlyCuts && ports.length > 0;
     const startHelpers = () => {
       readers.ask();
@@ -109,7 +102,6 @@ async function render({
       const work = helperWork(plan);
       for (const port of ports) port.postMessage(work);
     };
-    if (helpEarly) startHelpers();
     const parsedElsewhere = (index: number) => {
       const { start, piece } = plan.entries[index];
       return helped.take(start, piece.text.length, plan.parser(index));
