@@ -91,8 +91,11 @@ describe("StretchReaders", () => {
     expect([...helped].sort()).toEqual([0, undefined]);
   });
 
-  it("gives the render worker a shorter stretch than each helper", async () => {
-    const { ends } = await planBeside(headings, ["cuts", "cuts"]);
-    expect(ends[0]).toBeLessThan(ends[1] - ends[0]);
+  it("gives the render worker a shorter stretch than each of several helpers, an equal one beside one", () => {
+    const long = headings.repeat(20);
+    const [, ...beside] = stretchesToRead(long, 2).map(({ from }) => from);
+    expect(beside[0]).toBeLessThan((beside[1] - beside[0]) * 0.75);
+    const [, alone] = stretchesToRead(long, 1);
+    expect(Math.abs(alone.from - long.length / 2)).toBeLessThan(long.length / 20);
   });
 });

@@ -10,14 +10,15 @@ import {
 import type { CutsRequest, HelperWork } from "./renderProtocol";
 import { parseForRenderer, placeholderMarker } from "../convert";
 
-// The render worker reads this share of the text's block pass, against one
-// for each helper: it also parses its own stretch's pieces and puts every
-// piece in order.
+// Beside several helpers the render worker reads this share of the text's
+// block pass, against one for each helper: it also parses its own stretch's
+// pieces and puts every piece in order. Beside a lone helper it takes an
+// equal share, which is what keeps the two of them level on two processors.
 const RENDERER_SHARE = 0.5;
 
 /** The stretches of `text` that the render worker and `helpers` read side by side. */
 export function stretchesToRead(text: string, helpers: number): GuessedStretch[] {
-  return guessStretches(text, helpers + 1, undefined, RENDERER_SHARE);
+  return guessStretches(text, helpers + 1, undefined, helpers === 1 ? 1 : RENDERER_SHARE);
 }
 
 /**
