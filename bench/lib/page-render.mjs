@@ -8,13 +8,6 @@ import { fileURLToPath, pathToFileURL } from "node:url";
 
 const pageRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../page");
 
-// The text of a finished HTML tree as the web view's textContent gives it
-// (raw HTML has already become text, so elements and text are all there is).
-function textOf(node) {
-  if (node.type === "text") return node.value;
-  return node.children ? node.children.map(textOf).join("") : "";
-}
-
 // The footnote section comes with its list empty and the notes beside it, for
 // the view to show those near the screen; the floor shows it whole.
 function wholeHtml(part) {
@@ -30,9 +23,8 @@ function wholeHtml(part) {
 // The view holds only the notes near the screen, so the end of a document
 // with footnotes shows as the list's last note.
 function lastNoteText(section) {
-  const list = section.children.find((node) => node.tagName === "ol");
-  const notes = list?.children.filter((node) => node.tagName === "li") ?? [];
-  return notes.length > 0 ? textOf(notes.at(-1)) : undefined;
+  const notes = section.querySelectorAll(":scope > ol > li");
+  return notes.length > 0 ? notes[notes.length - 1].textContent : undefined;
 }
 
 // Loads the page's modules through Vite, so that its TypeScript and JSX run in
@@ -52,12 +44,11 @@ export async function startPageRenderer() {
     server: { middlewareMode: true, hmr: false, ws: false },
     optimizeDeps: { noDiscovery: true, include: [] },
   });
-  const [{ MarkdownView, largeDocumentThreshold }, { renderPieces }, { partToHtml }] =
-    await Promise.all([
-      server.ssrLoadModule("/src/markdown/MarkdownView.tsx"),
-      server.ssrLoadModule("/src/markdown/large/renderPieces.ts"),
-      server.ssrLoadModule("/src/markdown/large/pieceHtml.ts"),
-    ]);
+  const [{ MarkdownView, largeDocumentThreshold }, { renderPieces }] = await Promise.all([
+    server.ssrLoadModule("/src/markdown/MarkdownView.tsx"),
+    server.ssrLoadModule("/src/markdown/large/convert/index.ts"),
+  ]);
+  const { JSDOM } = await load("jsdom");
   const { createElement } = await load("react");
   const { renderToStaticMarkup } = await load("react-dom/server");
 
@@ -82,22 +73,19 @@ export async function startPageRenderer() {
       endText: undefined,
     };
     for (const part of renderPieces(text)) {
-      const tree =
-        part.kind === "footnotes" ? { type: "root", children: [part.section] } : part.tree;
-      const elements = tree.children.filter((node) => node.type === "element");
-      // Read before the HTML is made: the footnote list is emptied on the way.
-      const firstText = elements.length > 0 ? textOf(elements[0]) : undefined;
-      const lastText = elements.length > 0 ? textOf(elements.at(-1)) : undefined;
-      const endText = part.kind === "footnotes" ? lastNoteText(part.section) : lastText;
-      const html = wholeHtml(partToHtml(part));
+      const html = wholeHtml(part);
       if (html === "") continue;
       parts.push(html);
       if (part.kind === "footnotes") footnoteHtml = html;
+      // The elements as the web view's parser makes them, read as its
+      // textContent gives them.
+      const elements = [...JSDOM.fragment(html).children];
       if (elements.length === 0) continue;
+      const lastText = elements.at(-1).textContent;
       shape.count += elements.length;
-      shape.firstText ??= firstText;
+      shape.firstText ??= elements[0].textContent;
       shape.lastText = lastText;
-      shape.endText = endText;
+      shape.endText = part.kind === "footnotes" ? lastNoteText(elements.at(-1)) : lastText;
     }
     // The footnote section apart too, for a text that is put into a larger
     // one, whose end the section has to move to.

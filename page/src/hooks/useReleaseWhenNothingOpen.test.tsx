@@ -2,7 +2,7 @@
 import { renderHook } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { useReleaseWhenNothingOpen } from "./useReleaseWhenNothingOpen";
-import { prepareRenderWorker, setRenderWorkerFactory } from "../markdown/large/renderJob";
+import { prepareRenderWorker, setRenderWorkerFactory } from "../markdown/large/workers";
 
 afterEach(() => {
   delete window.__QUILLVIEW_ENGINE__;

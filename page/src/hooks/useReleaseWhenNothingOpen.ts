@@ -1,6 +1,6 @@
 import { useEffect, useRef } from "react";
 import { reportNothingOpen } from "../host/engine";
-import { releaseIdleRenderWorkers } from "../markdown/large/renderJob";
+import { releaseIdleRenderWorkers } from "../markdown/large/workers";
 
 // Once the last tab is closed, nothing the reader keeps warm is worth its
 // memory: the idle renderers go (the next document's view starts them again)

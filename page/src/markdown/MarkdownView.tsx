@@ -1,6 +1,6 @@
 import { memo, useEffect } from "react";
 import { LargeMarkdown } from "./large/LargeMarkdown";
-import { prepareRenderWorker } from "./large/renderJob";
+import { prepareRenderWorker } from "./large/workers";
 import { RenderFailureBoundary } from "./RenderFailureBoundary";
 import { RenderedMarkdown } from "./RenderedMarkdown";
 

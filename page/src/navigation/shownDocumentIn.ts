@@ -1,4 +1,4 @@
-import { shownPiecesIn } from "../markdown/large/shownPieces";
+import { shownPiecesIn } from "../markdown/large/view";
 import { wholeDocument, type ShownDocument, type ShownPart } from "./shownDocument";
 
 // Telling a large document's parts takes a pass over its whole text; once it

@@ -6,10 +6,9 @@ import { openWithSystem } from "../../host/loadOpener";
 import { MarkdownView, largeDocumentThreshold } from "../MarkdownView";
 import { RENDER_FAILURE_MESSAGE } from "../RenderFailureBoundary";
 import { wholeTextElements } from "../testSupport/wholeTextElements";
-import type { RenderReply, RenderRequest } from "./renderProtocol";
-import { documentNodes } from "./pieceWindow";
-import { setRenderWorkerFactory } from "./renderJob";
-import { longestRenderedLine } from "./renderPieces";
+import { type RenderReply, type RenderRequest, setRenderWorkerFactory } from "./workers";
+import { documentNodes } from "../testSupport/documentNodes";
+import { longestRenderedLine } from "./plan";
 
 vi.mock("../../host/loadOpener", () => ({ openWithSystem: vi.fn() }));
 

@@ -2,9 +2,12 @@ import { useContext, useLayoutEffect, useRef, useState, type MouseEvent } from "
 import { followDocumentLink } from "../DocumentLink";
 import { DocumentLinksContext, type DocumentLinks } from "../documentLinks";
 import { documentImageAddress } from "../../logic/documentAddress";
-import { createPieceWindow, defaultPieceWindowOptions } from "./pieceWindow";
-import { showPieces } from "./showPieces";
-import { registerShownPieces } from "./shownPieces";
+import {
+  createPieceWindow,
+  defaultPieceWindowOptions,
+  registerShownPieces,
+  showPieces,
+} from "./view";
 
 // Links arrive as HTML, without the link component; one listener stands in
 // for it.

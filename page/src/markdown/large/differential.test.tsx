@@ -2,32 +2,12 @@
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { flushSync } from "react-dom";
-import { createRoot } from "react-dom/client";
 import { describe, expect, it } from "vitest";
 import { generateDocument } from "../../../../bench/generate-document.mjs";
 import { loadCommonMark, loadGfm } from "../conformance/conformanceData";
-import { RenderedMarkdown } from "../RenderedMarkdown";
+import { differsFromWhole, everyCut, expectSameAsWhole, paths } from "../testSupport/sameAsWhole";
 import { welcomeDocument } from "../testSupport/welcomeDocument";
-import { placeholderMarker } from "./finishedElsewhere";
-import { partToHtml } from "./pieceHtml";
-import { renderedDocuments, type ShownFootnotes, type ShownPiece } from "./renderCache";
-import {
-  defaultPieceSizes,
-  helperWork,
-  parseForRenderer,
-  planPieces,
-  renderPieces,
-  renderPlannedPieces,
-  type ParsedElsewhere,
-  type PieceSizes,
-} from "./renderPieces";
-import { createPieceWindow, documentNodes } from "./pieceWindow";
-import { showPieces } from "./showPieces";
-
-// The large-document path must show exactly what the whole-text renderer
-// shows. Both outputs become elements in the same document and are compared
-// block by block, so a failure names the first block that differs.
+import { renderPieces } from "./convert";
 
 const hostileFolder = path.join(
   path.dirname(fileURLToPath(import.meta.url)),
@@ -35,114 +15,6 @@ const hostileFolder = path.join(
   "__fixtures__",
   "hostile",
 );
-
-// The whole-text renderer's elements as React builds them in a document,
-// not as its markup would parse: React can make trees that markup cannot
-// express (a link inside a link, a carriage return in text).
-function wholeNodes(text: string): ChildNode[] {
-  const holder = document.createElement("div");
-  const root = createRoot(holder);
-  flushSync(() => root.render(<RenderedMarkdown text={text} />));
-  const nodes = normalized([...holder.childNodes].map((node) => node.cloneNode(true) as ChildNode));
-  root.unmount();
-  return nodes;
-}
-
-// The helpers' shares of the pieces parsed as helper workers parse them,
-// copied as they would be between threads.
-function helperPieces(text: string, sizes: PieceSizes, helpers: number) {
-  const parsed = new Map<number, ParsedElsewhere>();
-  for (let slot = 0; slot < helpers; slot += 1) {
-    const work = helperWork(planPieces(text, sizes), slot, helpers);
-    for (const piece of parseForRenderer(structuredClone(work), placeholderMarker(text))) {
-      parsed.set(piece.index, structuredClone(piece));
-    }
-  }
-  return (index: number) => parsed.get(index);
-}
-
-// The nodes the view shows for `text`, added as the view adds them: the
-// pieces are put where a document rendered before is found, and shown from
-// there, all near the screen, a frame's worth at a time.
-function piecewiseNodes(
-  text: string,
-  sizes = defaultPieceSizes,
-  helpers = 0,
-  frameBudget = Infinity,
-): ChildNode[] {
-  const parts = [
-    ...(helpers > 0
-      ? renderPlannedPieces(planPieces(text, sizes), helperPieces(text, sizes, helpers))
-      : renderPieces(text, sizes)),
-  ].map(partToHtml);
-  const pieces: ShownPiece[] = [];
-  let footnotes: ShownFootnotes | undefined;
-  for (const part of parts) {
-    if (part.kind === "footnotes") footnotes = part;
-    else pieces.push(part);
-  }
-  renderedDocuments.set(text, { pieces, footnotes });
-  const frames: (() => void)[] = [];
-  const target = document.createElement("div");
-  const view = createPieceWindow(target, {
-    fillBudget: frameBudget,
-    nextFrame: (callback) => (frames.push(callback), () => undefined),
-    watch: (changed) => ({
-      observe: (element) => changed([{ element, near: true }]),
-      check: () => undefined,
-      band: () => undefined,
-      disconnect: () => undefined,
-    }),
-  });
-  showPieces(text, {
-    piece: view.addPiece,
-    footnotes: view.addFootnotes,
-    notes: view.addNotes,
-    done: () => undefined,
-    failed: (error) => {
-      throw error;
-    },
-  });
-  for (let frame = frames.shift(); frame; frame = frames.shift()) frame();
-  return normalized(documentNodes(target));
-}
-
-// Adjacent text nodes are one text on screen, however they were made.
-function normalized(nodes: ChildNode[]): ChildNode[] {
-  const holder = document.createElement("div");
-  holder.append(...nodes);
-  holder.normalize();
-  return [...holder.childNodes];
-}
-
-const shown = (node: ChildNode | undefined) =>
-  node instanceof Element ? node.outerHTML : node?.textContent;
-
-function differsFromWhole(text: string, sizes?: PieceSizes, helpers = 0): boolean {
-  const expected = wholeNodes(text);
-  const actual = piecewiseNodes(text, sizes, helpers);
-  return (
-    expected.length !== actual.length ||
-    expected.some((block, index) => !block.isEqualNode(actual[index]))
-  );
-}
-
-function expectSameAsWhole(text: string, sizes?: PieceSizes, helpers = 0, frameBudget?: number) {
-  const expected = wholeNodes(text);
-  const actual = piecewiseNodes(text, sizes, helpers, frameBudget);
-  const first = expected.findIndex((block, index) => !block.isEqualNode(actual[index]));
-  if (first >= 0) {
-    expect({ block: first, html: shown(actual[first]) }).toEqual({
-      block: first,
-      html: shown(expected[first]),
-    });
-  }
-  expect(actual.length).toBe(expected.length);
-}
-
-// Cutting wherever it is allowed puts every definition and footnote as far
-// from its use as it can be.
-const everyCut: PieceSizes = { firstPieceSize: 1, largestPieceSize: 1 };
 
 describe("the large-document path shows what the whole-text renderer shows", () => {
   it.each([
@@ -177,18 +49,106 @@ describe("the large-document path shows what the whole-text renderer shows", () 
       "raw HTML and filtered addresses",
       "<b>x</b>\n\n<div>\n\n[j](javascript:alert(1)) ![i](file:///x)\n",
     ],
+    ["lazy continuation in a block quote", "> a\nlazy\n\nb\n"],
+    ["lazy continuation in a list item", "- a\nlazy\n\nb\n"],
+    ["lists separated by blank lines and a paragraph", "- a\n\n\n- b\n\npara\n\n- c\n\n3. d\n"],
+    ["a loose list before a cut", "1. a\n\n2. b\n\n   c\n\nafter\n"],
+    ["a task list", "- [ ] a\n- [x] b\n\nafter\n"],
+    [
+      "reference used before its definition",
+      "[foo] and [bar][]\n\ntext\n\n[foo]: /f\n\n[BAR]: /b 'T'\n",
+    ],
+    ["first definition of a label wins", "[x]\n\n[x]: /first\n\n[x]: /second\n"],
+    ["definition-like text in code is no definition", "[x]\n\n```\n[x]: /nope\n```\n\nend\n"],
+    ["definition in a paragraph is no definition", "[x]\n\nsome text\n[x]: /nope\n\nend\n"],
+    ["definition inside a block quote", "[q]\n\n> [q]: /quoted\n\nend\n"],
+    ["label over two lines in a block quote", "[a b]\n\n> [a\n> b]: /ab\n\nend\n"],
+    ["link label that looks like a footnote", "[^x]\n\n[^x]: /link\n"],
+    ["link label with a caret and a space", "[^x y]\n\n[^x y]: /link\n"],
+    [
+      "footnotes used in several pieces",
+      "a[^1] b[^n]\n\nc[^1]\n\n[^n]: N\n\nd[^1][^n][^none]\n\n[^1]: One\n\n    more\n",
+    ],
+    ["footnote defined before use, never used", "[^a]: unused\n\n[^b]: used\n\nx[^b]\n"],
+    ["setext headings", "Title\n=====\n\nSub\n---\n\npara\n\n---\n\nEnd\n"],
+    [
+      "indented code after a paragraph",
+      "para\n    not code\n\n    code\n\n\n    more code\n\nafter\n",
+    ],
+    ["HTML blocks", "<div>\n*x*\n\n<!--\n\n-->\n\n<pre>\n\n</pre>\n\n<p>after</p>\n"],
+    [
+      "fenced code with blank lines and languages",
+      "```js\nlet a;\n\nlet b;\n```\n\n~~~rust\nfn x() {}\n~~~\n",
+    ],
+    ["an unclosed fence", "a\n\n```\n\nrest is code\n"],
+    ["tables", "| a | b |\n|:-|-:|\n| 1 | 2 |\n\n| c |\n|---|\n"],
+    [
+      "autolinks of every kind",
+      "www.a.com and https://b.org/x) and me@c.net <http://d.e>\n\nnext\n",
+    ],
+    ["a byte-order mark and CR LF line ends", "\uFEFF# a\r\n\r\nb [r]\r\n\r\n[r]: /r\r\n"],
+    ["no line end at the end", "a\n\nb"],
+    ["empty text", ""],
+    ["only blank lines", "\n\n\n"],
   ])("%s", (_name, text) => {
     expectSameAsWhole(text, everyCut);
     expectSameAsWhole(text);
+  });
+
+  // One case of each kind of divergence the path once had, where a cut fell
+  // next to a construct that the cut changed, or where the piece's
+  // references resolved otherwise than in the whole text.
+  it.each([
+    [
+      "a fence line inside an HTML block that ends at a blank line",
+      "<div>\n```\n\n```\n\na\n```\n",
+    ],
+    ["an HTML comment closed on its opening line", "<!-->\n\n```\n\n-->\n\n# h\n"],
+    ["an instruction closed on its opening line", "<?>\n\n```\n\n?>\n\n# h\n"],
+    [
+      "a list item's fence closed without its indentation",
+      "1. Run:\n   ```\n   npm i\n```\n\nMore text\n\n```\ncode\n```\n",
+    ],
+    ["an indented fence that spans a blank line", "  ```\n  a\n\n  b\n  ```\n\n# next\n\nlast\n"],
+    ["a fence left open in a list item before a cut", "- ```\n  code\n\nnext\n"],
+    ["an HTML block left open in a block quote before a cut", "> <pre>\n> a\n\nnext\n"],
+    ["a label ending in a backslash", "[foo\\ ]\n\n# kept\n\n[foo\\ ]: /u\n"],
+    [
+      "a label that grows when upper-cased",
+      `[${"ß".repeat(600)}]\n\nx\n\n[${"ß".repeat(600)}]: /u\n`,
+    ],
+    ["a link label that normalises to begin with a caret", "[ ^a]\n\nx\n\n[ ^a]: /u\n"],
+    [
+      "footnote labels with Unicode white space",
+      "a[^x\u00A0y] b[^x\u2003y]\n\nc\n\n[^x\u00A0y]: one\n\n[^x\u2003y]: two\n",
+    ],
+    ["NUL in a label", "[a\u0000b]\n\nx\n\n[a\u0000b]: /u\n"],
+    [
+      "a document that begins with indented code",
+      "    code\na[^n] [l]\n\nx\n\n[^n]: note\n\n[l]: /l\n",
+    ],
+    ["an escaped bracket in a footnote label", "a[^x\\]y]\n\nb\n\n[^x\\]y]: note\n"],
+    [
+      "a label over 999 characters as written that is shorter as parsed",
+      `> [${"a\n> ".repeat(300)}]\n\nx\n\n[${"a\n".repeat(300)}]: /u\n`,
+    ],
+    ["two byte-order marks", "\uFEFF\uFEFF# h\n\npara\n"],
+    ["a byte-order mark at a cut", "a\n\n\uFEFF# h\n"],
+    ["indented code before a block quote of an empty item", "    d\n\n> -\n"],
+    ["a link inside a link", "[see <https://a.b>](/u) tail\n\nx\n"],
+    ["a footnote call inside a link", "[a[^n]](/u)\n\nx\n\n[^n]: note\n\n[b[^n]](/v)\n"],
+    ["a carriage return written as a reference", "a&#13;b\n\n`c&#13;d`\n\n[e](/&#13;f)\n"],
+  ])("%s", (_name, text) => {
+    for (const helpers of paths) {
+      expectSameAsWhole(text, everyCut, helpers);
+      expectSameAsWhole(text, undefined, helpers);
+    }
   });
 
   const suites = [
     ["commonmark", loadCommonMark()],
     ["gfm", loadGfm()],
   ] as const;
-
-  // The render worker alone, one helper beside it, and helpers alone.
-  const paths = [0, 1, 3];
 
   it.each(
     suites.flatMap(([suite, examples]) =>

@@ -1,16 +1,10 @@
-import type { HtmlPart } from "./pieceHtml";
+import type { HtmlPart } from "./convert";
 
-/** One rendered piece as the page keeps it. */
-export type ShownPiece = Pick<Extract<HtmlPart, { kind: "piece" }>, "html" | "sourceLines">;
-
-/** The footnote section as the page keeps it. */
-export type ShownFootnotes = Omit<Extract<HtmlPart, { kind: "footnotes" }>, "kind">;
-
-/** A document's finished HTML, ready to be shown again without parsing. */
+/** A document's finished HTML, its parts as they came, ready to be shown again without parsing. */
 export interface RenderedDocument {
-  pieces: readonly ShownPiece[];
+  pieces: readonly Extract<HtmlPart, { kind: "piece" }>[];
   /** The footnote section, when a footnote is referenced. */
-  footnotes: ShownFootnotes | undefined;
+  footnotes: Extract<HtmlPart, { kind: "footnotes" }> | undefined;
 }
 
 /**

@@ -1,0 +1,179 @@
+import type { RootContent } from "mdast";
+import { countLines } from "../lines";
+import { parsePiece, type Labels } from "../parse";
+import {
+  defaultPieceSizes,
+  PiecePlan,
+  textToPlan,
+  type LabelKind,
+  type Piece,
+  type PieceSizes,
+} from "../plan";
+import { definitionsIn, referencedLabels, type PieceDefinitions } from "./definitions";
+import { fillPlaceholders, finishApart, type ParsedElsewhere } from "./finishedElsewhere";
+import { finishPiece } from "./finishPiece";
+import { footnotesToHtml, pieceTreeHtml, type HtmlPart } from "./pieceHtml";
+import { createConverterOver, emptySharedState } from "./piecesToHast";
+
+// Renders a document piece after piece, in document order, so that the first
+// screen can be shown long before the last piece is parsed. Unlike parsing
+// every piece first, a piece is converted as soon as the pieces holding the
+// definitions it uses are parsed: those are found through the label scan and
+// parsed out of turn, so a reference to a definition at the end of the text
+// costs one extra piece, not the whole text.
+
+/** A piece parsed here: its tree until it is converted, then only what other pieces need of it. */
+interface ParsedHere {
+  labels: Labels;
+  definitions: PieceDefinitions;
+  children?: RootContent[];
+}
+
+/** A piece for another thread to parse, where it starts in the text, with the labels to parse it with. */
+export interface PieceToParse {
+  start: number;
+  piece: Piece;
+  labels: Labels;
+}
+
+function sameLabels(a: Labels, b: Labels): boolean {
+  const same = (x: readonly string[], y: readonly string[]) =>
+    x.length === y.length && x.every((key, index) => key === y[index]);
+  return same(a.links, b.links) && same(a.footnotes, b.footnotes);
+}
+
+/**
+ * Parses and finishes a helper's pieces as the renderer would parse them
+ * first, for the renderer to take over; `marker` is the placeholders' (see
+ * `placeholderMarker`).
+ */
+export function* parseForRenderer(
+  work: readonly PieceToParse[],
+  marker: string,
+): Generator<ParsedElsewhere & { start: number; length: number }, void, undefined> {
+  for (const { start, piece, labels } of work) {
+    const length = piece.text.length;
+    yield { start, length, ...finishApart(parsePiece(piece, labels), labels, marker) };
+  }
+}
+
+/**
+ * The finished HTML of `input`, one piece at a time in document order, then
+ * the footnote section when a footnote is referenced. Showing the pieces
+ * separated by line ends, then the section, gives exactly what the
+ * whole-text pipeline gives. Stopping the iteration early abandons the work.
+ */
+export function* renderPieces(
+  input: string,
+  sizes: PieceSizes = defaultPieceSizes,
+): Generator<HtmlPart, void, undefined> {
+  yield* renderPlannedPieces(new PiecePlan(textToPlan(input), sizes));
+}
+
+/**
+ * `renderPieces` for a text already planned. `parsedElsewhere` may hand over
+ * pieces that another thread has parsed (see `parseForRenderer`); the rest
+ * are parsed here.
+ */
+export function* renderPlannedPieces(
+  plan: PiecePlan,
+  parsedElsewhere: (index: number) => ParsedElsewhere | undefined = () => undefined,
+): Generator<HtmlPart, void, undefined> {
+  const { entries } = plan;
+  // Grows with the plan.
+  const state: (ParsedHere | ParsedElsewhere | undefined)[] = [];
+
+  const parse = (index: number, labels: Labels): ParsedHere => {
+    const children = parsePiece(entries[index].piece, labels);
+    // Whether a line is a definition does not depend on which labels are
+    // defined elsewhere, so the definitions of a first parse stand even when
+    // the piece is parsed again.
+    return (state[index] = { labels, definitions: definitionsIn(children), children });
+  };
+  const parsed = (index: number): ParsedHere | ParsedElsewhere =>
+    (state[index] ??= parsedElsewhere(index)) ?? parse(index, plan.firstLabels(entries[index]));
+
+  const definer: Record<LabelKind, Map<string, number>> = {
+    links: new Map(),
+    footnotes: new Map(),
+  };
+  const definingPiece = (kind: LabelKind, key: string): number => {
+    const known = definer[kind].get(key);
+    if (known !== undefined) return known;
+    let found = -1;
+    for (const index of plan.definers(kind, key)) {
+      if (parsed(index).definitions[kind].has(key)) {
+        found = index;
+        break;
+      }
+    }
+    definer[kind].set(key, found);
+    return found;
+  };
+
+  // A bracketed text followed by a colon is not always a definition: a piece
+  // is parsed again when the labels it was told of, or left to define itself,
+  // turn out otherwise.
+  const finalize = (index: number): ParsedHere | ParsedElsewhere => {
+    const piece = parsed(index);
+    const { candidates } = entries[index];
+    const own = piece.definitions;
+    const exact: Labels = {
+      links: [...candidates.links].filter(
+        (key) =>
+          !own.links.has(key) &&
+          plan.mayBeDefined("links", key) &&
+          definingPiece("links", key) >= 0,
+      ),
+      footnotes: [...candidates.footnotes].filter(
+        (key) =>
+          !own.footnotes.has(key) &&
+          plan.mayBeDefined("footnotes", key) &&
+          definingPiece("footnotes", key) >= 0,
+      ),
+    };
+    return sameLabels(piece.labels, exact) ? piece : parse(index, exact);
+  };
+
+  const shared = emptySharedState();
+  const converter = createConverterOver(shared);
+  for (let index = 0; plan.hasPiece(index); index += 1) {
+    const piece = finalize(index);
+    // The piece's references resolve against the first definition of their
+    // label in the whole text, which may sit in an earlier piece even when
+    // the piece defines the label too.
+    for (const key of referencedLabels(piece.labels, piece.definitions)) {
+      if (!shared.definitionById.has(key)) {
+        const definer = definingPiece("links", key);
+        const source = definer >= 0 ? state[definer]! : piece;
+        shared.definitionById.set(key, source.definitions.links.get(key)!);
+      }
+    }
+    const sourceLines = countLines(entries[index].piece.text);
+    let html = "html" in piece ? fillPlaceholders(piece, shared) : undefined;
+    if (html === undefined) {
+      const children =
+        ("children" in piece && piece.children) || parse(index, piece.labels).children!;
+      html = pieceTreeHtml(finishPiece(converter.convert(children)));
+    }
+    // Only the piece's definitions are needed again.
+    state[index] = { labels: piece.labels, definitions: piece.definitions };
+    yield { kind: "piece", index, html, sourceLines };
+  }
+
+  // The section shows footnote definitions from anywhere in the text, with
+  // their own links, so it waits until every piece is in.
+  for (const piece of state) {
+    for (const [key, definition] of piece!.definitions.links) {
+      if (!shared.definitionById.has(key)) shared.definitionById.set(key, definition);
+    }
+    for (const [key, definition] of piece!.definitions.footnotes) {
+      if (!shared.footnoteById.has(key)) shared.footnoteById.set(key, definition);
+    }
+  }
+  const section = converter.footnoteSection();
+  if (section) {
+    finishPiece({ type: "root", children: [section] });
+    yield footnotesToHtml(section);
+  }
+}

@@ -1,0 +1,102 @@
+import { describe, expect, it } from "vitest";
+import { findCutPoints } from "./blockCuts";
+import { piecesFrom, PiecePlan } from "./growingPlan";
+import { longestRenderedLine, textToPlan, tooLongToRender } from "./textToPlan";
+import type { PieceSizes } from "./splitIntoPieces";
+
+const everyCut: PieceSizes = { firstPieceSize: 1, largestPieceSize: 1 };
+const texts = (plan: PiecePlan) => plan.entries.map((entry) => entry.piece.text.trim());
+
+describe("PiecePlan", () => {
+  it("finds where each label may be defined and which pieces a piece needs first", () => {
+    const text = "[a] [^n]\n\npara\n\nmore\n\n[^n]: note\n\n[a]: /a\n";
+    const plan = new PiecePlan(text, everyCut);
+    expect(plan.hasPiece(4)).toBe(true);
+    expect(plan.hasPiece(5)).toBe(false);
+    expect(texts(plan)).toEqual(["[a] [^n]", "para", "more", "[^n]: note", "[a]: /a"]);
+    expect(plan.needs(0).sort()).toEqual([3, 4]);
+    expect(plan.needs(1)).toEqual([]);
+    expect(plan.reachOf(0)).toBe(text.indexOf("[a]:"));
+    expect(plan.reachOf(1)).toBe(-1);
+    expect([...plan.definers("links", "A")]).toEqual([4]);
+    expect(plan.mayBeDefined("footnotes", "N")).toBe(true);
+    expect(plan.mayBeDefined("links", "PARA")).toBe(false);
+    expect(plan.firstLabels(plan.entries[0])).toEqual({ links: ["A"], footnotes: ["N"] });
+    // A piece that may define a label itself is not told of it.
+    expect(plan.firstLabels(plan.entries[4])).toEqual({ links: [], footnotes: [] });
+  });
+
+  it("plans only as far as it is asked to, a stretch of the block pass at a time", () => {
+    const text = Array.from({ length: 8_000 }, (_, n) => `paragraph ${n}\n\n`).join("");
+    const plan = new PiecePlan(text, everyCut);
+    expect(plan.hasPiece(0)).toBe(true);
+    expect(plan.complete).toBe(false);
+    expect(plan.covers(text.length - 1)).toBe(false);
+    expect(plan.readTo).toBeLessThan(text.length * 0.6);
+    expect(plan.pieceAt(text.length - 1)).toBe(7_999);
+    expect(plan.complete).toBe(true);
+    expect(plan.entries.map((entry) => entry.start)).toEqual([0, ...findCutPoints(text)]);
+  }, 30_000);
+
+  it("ends a piece where another worker starts, and takes that worker's cuts from there", () => {
+    const text = Array.from({ length: 12 }, (_, n) => `# part ${n}\n\ntext ${n}\n\n`).join("");
+    const sizes = { firstPieceSize: 10, largestPieceSize: 30 };
+    const ends = [text.indexOf("# part 4"), text.indexOf("# part 9")];
+    const expected = new PiecePlan(text, sizes, ends);
+    expected.hasPiece(Infinity);
+
+    const plan = new PiecePlan(text, sizes, ends);
+    const stretch = text.slice(ends[0], ends[1]);
+    const cuts = findCutPoints(stretch).map((cut) => cut + ends[0]);
+    // Offered twice: a worker cannot make the plan take its cuts again.
+    plan.offer(ends[0], [...cuts, ends[1]], false, 1);
+    plan.hasPiece(Infinity);
+    expect(plan.entries).toEqual(expected.entries);
+    const helped = plan.entries.filter((_, index) => plan.parser(index) === 1);
+    expect(helped.map((entry) => entry.start)).toEqual(
+      piecesFrom(
+        stretch,
+        ends[0],
+        { cuts: [...cuts, ends[1]].map((cut) => cut - ends[0]), last: false },
+        sizes,
+        ends,
+      ).map((entry) => entry.start),
+    );
+    expect(helped.length).toBeGreaterThan(1);
+    expect(helped.every((entry) => entry.start >= ends[0] && entry.start < ends[1])).toBe(true);
+  });
+
+  it("reads on itself from a worker's start that turns out to be no cut", () => {
+    const text = "# a\n\n```\n\n# not a heading\n\n```\n\n# b\n\nend\n";
+    const guess = text.indexOf("# not");
+    const plan = new PiecePlan(text, everyCut, [guess]);
+    plan.offer(guess, [text.indexOf("```\n\n# b")], false, 0);
+    plan.hasPiece(Infinity);
+    expect(texts(plan)).toEqual(["# a", "```\n\n# not a heading\n\n```", "# b", "end"]);
+    expect(plan.entries.map((_, index) => plan.parser(index))).toEqual([
+      undefined,
+      undefined,
+      undefined,
+      undefined,
+    ]);
+  });
+
+  it("refuses a document holding a line too long to render, and only such a document", () => {
+    const line = "kata **tebal** dan `kode` ".repeat(longestRenderedLine / 20);
+    expect(() => textToPlan(line)).toThrow(tooLongToRender);
+    expect(() => textToPlan(`# Judul\n\n${line}\n\nakhir\n`)).toThrow(tooLongToRender);
+    const paragraphs = "kata **tebal** dan `kode`\n\n".repeat(longestRenderedLine / 10);
+    expect(paragraphs.length).toBeGreaterThan(2 * longestRenderedLine);
+    const plan = new PiecePlan(textToPlan(paragraphs), {
+      firstPieceSize: 4096,
+      largestPieceSize: 24576,
+    });
+    expect(plan.hasPiece(40)).toBe(true);
+    // A run of definitions is one long block of short lines.
+    const definitions = Array.from({ length: 30_000 }, (_, i) => `[ref-${i}]: /r/${i} "t"\n`).join(
+      "",
+    );
+    expect(definitions.length).toBeGreaterThan(longestRenderedLine);
+    expect(() => textToPlan(`[ref-1]\n\n${definitions}`)).not.toThrow();
+  }, 60_000);
+});

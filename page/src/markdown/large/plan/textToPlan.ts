@@ -1,0 +1,33 @@
+import { withLineFeeds } from "../../withLineFeeds";
+
+// The parser's time grows faster than the text inside one paragraph, and a
+// text without line ends cannot be cut into pieces (a line of half a megabyte
+// takes half a minute, one of 50 MB would take days), so a document holding
+// a longer line is not rendered: it is shown as text at once. Long blocks of
+// ordinary lines (a run of definitions, a long code block) are rendered.
+export const longestRenderedLine = 512 * 1024;
+export const tooLongToRender = "a line of this document is too long to render";
+
+function holdsLineLongerThan(text: string, length: number): boolean {
+  if (text.length <= length) return false;
+  let lineStart = 0;
+  for (;;) {
+    const lineEnd = text.indexOf("\n", lineStart);
+    const end = lineEnd === -1 ? text.length : lineEnd;
+    if (end - lineStart > length) return true;
+    if (lineEnd === -1) return false;
+    lineStart = lineEnd + 1;
+  }
+}
+
+/**
+ * The text as the plan cuts it. A text holding a line too long to render is
+ * refused here, before the block pass reads it.
+ */
+export function textToPlan(input: string): string {
+  // A leading byte-order mark stays: the parser drops one, as the whole-text
+  // parse does.
+  const text = withLineFeeds(input);
+  if (holdsLineLongerThan(text, longestRenderedLine)) throw new Error(tooLongToRender);
+  return text;
+}

@@ -1,0 +1,137 @@
+// @vitest-environment jsdom
+import { describe, expect, it } from "vitest";
+import type { NearnessChange } from "./nearScreen";
+import { documentNodes } from "../../testSupport/documentNodes";
+import { createPieceWindow } from "./pieceWindow";
+
+// A page whose nearness the test decides, and whose frames it runs.
+function windowForTest(fillBudget = Infinity) {
+  const blocks = document.createElement("div");
+  const frames: (() => void)[] = [];
+  let report: (changes: NearnessChange[]) => void = () => undefined;
+  let watching = true;
+  const pieces = createPieceWindow(blocks, {
+    fillBudget,
+    nextFrame: (callback) => {
+      frames.push(callback);
+      return () => frames.splice(frames.indexOf(callback), 1);
+    },
+    watch: (changed) => {
+      report = changed;
+      return {
+        observe: () => undefined,
+        check: (elements) => changed(elements.map((element) => ({ element, near: true }))),
+        band: () => undefined,
+        disconnect: () => (watching = false),
+      };
+    },
+  });
+  const holders = () => [...blocks.querySelectorAll(":scope > .document-piece")] as HTMLElement[];
+  return {
+    blocks,
+    pieces,
+    holders,
+    frames,
+    watching: () => watching,
+    setNear(indexes: number[], near: boolean) {
+      report(indexes.map((index) => ({ element: holders()[index], near })));
+    },
+    runFrames() {
+      let count = 0;
+      for (let frame = frames.shift(); frame; frame = frames.shift()) {
+        frame();
+        count += 1;
+      }
+      return count;
+    },
+  };
+}
+
+describe("the window over a large document's pieces", () => {
+  it("fills only the pieces near the screen, a frame's worth at a time", () => {
+    const view = windowForTest(20);
+    view.pieces.addPiece("<p>satu</p>", 1);
+    view.pieces.addPiece("<p>dua</p>", 2);
+    view.pieces.addPiece("<p>tiga</p>", 3);
+    expect(view.holders().map((holder) => holder.style.getPropertyValue("--piece-lines"))).toEqual([
+      "1",
+      "2",
+      "3",
+    ]);
+    view.setNear([0, 1], true);
+    expect(view.runFrames()).toBe(2);
+    expect(view.holders().map((holder) => holder.innerHTML)).toEqual([
+      "<p>satu</p>",
+      "<p>dua</p>",
+      "",
+    ]);
+    expect(view.blocks.textContent).toBe("satu\ndua\n");
+  });
+
+  it("empties a piece that moves away, keeping its height, and fills it again alike", () => {
+    const view = windowForTest();
+    view.pieces.addPiece('<h2 id="a">Judul</h2><p>isi <a href="https://x.id">tautan</a></p>', 4);
+    view.setNear([0], true);
+    view.runFrames();
+    const [holder] = view.holders();
+    const first = holder.cloneNode(true);
+    holder.getBoundingClientRect = () => new DOMRect(0, 0, 300, 187.5);
+
+    view.setNear([0], false);
+    expect(holder.childNodes).toHaveLength(0);
+    expect(holder.style.getPropertyValue("--piece-height")).toBe("187.5px");
+
+    view.setNear([0], true);
+    view.runFrames();
+    expect(holder.innerHTML).toBe((first as Element).innerHTML);
+  });
+
+  it("drops a fill that was still waiting when its piece moved away", () => {
+    const view = windowForTest();
+    view.pieces.addPiece("<p>satu</p>", 1);
+    view.setNear([0], true);
+    view.setNear([0], false);
+    view.runFrames();
+    expect(view.holders()[0].childNodes).toHaveLength(0);
+  });
+
+  it("adds notes to the footnote section while it is shown, and keeps the section when it moves away", () => {
+    const view = windowForTest(30);
+    view.pieces.addPiece("<p>teks[1]</p>", 1);
+    view.pieces.addFootnotes('<section class="footnotes"><h2>Catatan</h2><ol></ol></section>', 1);
+    view.pieces.addNotes({ html: "<li>pertama</li>", notes: 1 });
+    view.pieces.addNotes({ html: "<li>kedua</li><li>ketiga</li>", notes: 2 });
+    const notes = () => [...view.blocks.querySelectorAll("ol > li")].map((li) => li.textContent);
+    expect(notes()).toEqual([]);
+
+    view.setNear([1], true);
+    expect(view.runFrames()).toBe(2); // the section and its first group, then the next group
+    expect(notes()).toEqual(["pertama", "kedua", "ketiga"]);
+    const section = view.blocks.querySelector("section");
+
+    view.setNear([1], false);
+    view.pieces.addNotes({ html: "<li>keempat</li>", notes: 1 });
+    view.runFrames();
+    expect(notes()).toEqual([]);
+    view.setNear([1], true);
+    view.runFrames();
+    expect(notes()).toEqual(["pertama", "kedua", "ketiga", "keempat"]);
+    expect(view.blocks.querySelector("section")).toBe(section);
+    expect(documentNodes(view.blocks).map((node) => node.nodeName)).toEqual(["#text", "SECTION"]);
+  });
+
+  it("shows what is near before returning when asked, and lets go of everything when disposed", () => {
+    const view = windowForTest();
+    view.pieces.addPiece("<p>satu</p>", 1);
+    view.pieces.showNearNow();
+    expect(view.holders()[0].innerHTML).toBe("<p>satu</p>");
+    expect(view.frames).toEqual([]);
+
+    view.pieces.addPiece("<p>dua</p>", 1);
+    view.setNear([1], true);
+    view.pieces.dispose();
+    expect(view.runFrames()).toBe(0);
+    expect(view.blocks.childNodes).toHaveLength(0);
+    expect(view.watching()).toBe(false);
+  });
+});

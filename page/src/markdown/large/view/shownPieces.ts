@@ -1,0 +1,95 @@
+// A large document seen as places to go to: its pieces are found by their
+// lines, and a piece not yet laid out is filled when a place in it is wanted.
+
+import {
+  byIdWithin,
+  headingElements,
+  linkWithin,
+  linksWithin,
+  type ShownDocument,
+  type ShownHeading,
+} from "../../../navigation/shownDocument";
+import { LineWalker } from "../lines";
+import type { PieceWindow, PlacedPiece } from "./pieceWindow";
+
+const shown = new WeakMap<Element, { pieces: PieceWindow; text: string }>();
+
+/** Makes the pieces of `text` in `blocks` reachable to links, the contents and find. */
+export function registerShownPieces(
+  blocks: Element,
+  pieces: PieceWindow,
+  text: string,
+): () => void {
+  shown.set(blocks, { pieces, text });
+  return () => shown.delete(blocks);
+}
+
+const HEADING_HTML = /<h([1-6])>([\s\S]*?)<\/h\1>/g;
+
+// The headings' texts from a piece's HTML, without putting it in the page.
+function headingTextsOf(html: string): string[] {
+  const parser = document.createElement("template");
+  return [...html.matchAll(HEADING_HTML)].map((match) => {
+    parser.innerHTML = match[2];
+    return parser.content.textContent ?? "";
+  });
+}
+
+function pieceHeadings(pieces: PieceWindow, piece: PlacedPiece): ShownHeading[] {
+  const texts = piece.shown
+    ? headingElements(piece.element).map((heading) => heading.textContent ?? "")
+    : headingTextsOf(piece.html);
+  return texts.map((text, index) => ({
+    text,
+    element() {
+      pieces.fillNow(piece.element);
+      return headingElements(piece.element)[index];
+    },
+  }));
+}
+
+// How often a piece links to `href`: its elements where it is filled, else its HTML.
+function linksIn(piece: PlacedPiece, href: string): number {
+  if (piece.element.hasChildNodes()) return linksWithin(piece.element, href).length;
+  return piece.html.split(`<a href="${href}"`).length - 1;
+}
+
+// The `occurrence`-th link to `href` in the document, its piece filled first.
+function linkInPieces(pieces: PieceWindow, href: string, occurrence: number) {
+  let passed = 0;
+  for (const piece of pieces.placedPieces()) {
+    const here = linksIn(piece, href);
+    if (passed + here >= occurrence) {
+      pieces.fillNow(piece.element);
+      return linkWithin(piece.element, href, occurrence - passed);
+    }
+    passed += here;
+  }
+  return undefined;
+}
+
+/** The large document shown in `blocks`, if one is. */
+export function shownPiecesIn(blocks: Element): ShownDocument | undefined {
+  const entry = shown.get(blocks);
+  if (!entry) return undefined;
+  const { pieces, text } = entry;
+  return {
+    headings: () => pieces.placedPieces().flatMap((piece) => pieceHeadings(pieces, piece)),
+    parts() {
+      const placed = pieces.placedPieces();
+      const lines = new LineWalker(text);
+      const offsets = placed.map((piece) => lines.advanceTo(piece.line));
+      return placed.map((piece, index) => ({
+        offset: offsets[index],
+        text: text.slice(offsets[index], offsets[index + 1] ?? text.length),
+        shownElement(reveal: boolean) {
+          if (reveal) pieces.fillNow(piece.element);
+          else if (!piece.element.hasChildNodes()) return undefined;
+          return piece.element;
+        },
+      }));
+    },
+    byId: (id) => byIdWithin(blocks, id) ?? pieces.noteById(id),
+    link: (href, occurrence) => linkInPieces(pieces, href, occurrence),
+  };
+}
