@@ -122,6 +122,10 @@ describe("the large-document path shows what the whole-text renderer shows", () 
       "footnote labels with Unicode white space",
       "a[^x\u00A0y] b[^x\u2003y]\n\nc\n\n[^x\u00A0y]: one\n\n[^x\u2003y]: two\n",
     ],
+    [
+      "a footnote-like definition on a definition's continuation line",
+      "x[^n] y[^m]\n\n- a\n\n[SS]: /ss\n    [^n]: note\n",
+    ],
     ["NUL in a label", "[a\u0000b]\n\nx\n\n[a\u0000b]: /u\n"],
     [
       "a document that begins with indented code",

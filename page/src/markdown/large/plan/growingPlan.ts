@@ -37,12 +37,16 @@ export interface DefinedLabels {
  * The labels a piece is parsed as knowing of before anything is known of the
  * others: those defined elsewhere. One it may define itself is left out
  * (checked once it is parsed), which keeps a long run of definitions from
- * being parsed twice over.
+ * being parsed twice over. A `[^x]:` line mostly defines footnote `x`, and
+ * only where a footnote cannot start a link labelled `^x`; while footnote `x`
+ * may be defined the link is not assumed, as `[^x]` would call the footnote.
  */
 export function firstLabelsOf(candidates: LabelCandidates, defined: DefinedLabels): Labels {
+  const callsFootnote = (key: string) => key.startsWith("^") && defined.footnotes.has(key.slice(1));
   return {
     links: [...candidates.links].filter(
-      (key) => defined.links.has(key) && !candidates.linkDefinitions.has(key),
+      (key) =>
+        defined.links.has(key) && !candidates.linkDefinitions.has(key) && !callsFootnote(key),
     ),
     footnotes: [...candidates.footnotes].filter(
       (key) => defined.footnotes.has(key) && !candidates.footnoteDefinitions.has(key),

@@ -80,14 +80,16 @@ function* possibleLabels(text: string) {
     const isDefinition = match[2] === ":" && opensItsLine(match.index);
     // `[^x]` refers to footnote `x` when there is one and otherwise to a link
     // definition labelled `^x`. `[^x]:` defines a footnote, unless the label
-    // holds white space, which footnote labels cannot.
+    // holds white space, which footnote labels cannot; where a footnote
+    // definition cannot start (a paragraph's or a definition's continuation
+    // line) it defines a link labelled `^x`, so it may define either.
     const footnoteLike = raw.startsWith("^");
     const footnoteLabel = footnoteLike && !lineSpace.test(raw);
     yield {
       at: match.index,
       links: normalizedForms(raw),
       footnotes: footnoteLike ? normalizedForms(raw.slice(1)) : [],
-      definesLink: isDefinition && !footnoteLabel,
+      definesLink: isDefinition,
       definesFootnote: isDefinition && footnoteLabel,
     };
   }
