@@ -266,6 +266,30 @@ describe("a document too long to count in one go", () => {
     });
   });
 
+  it("the document is lowered once while the bar stays open on it, and anew once reopened", async () => {
+    await renderWithWelcome(text);
+    const lowerCase = String.prototype.toLowerCase;
+    let lowered = 0;
+    vi.spyOn(String.prototype, "toLowerCase").mockImplementation(function (this: string) {
+      // Only the document's stretches are long; the page lowers short names as well.
+      if (this.length > 1000) lowered += this.length;
+      return lowerCase.call(this);
+    });
+    pressFind();
+    type("line");
+    countRest();
+    type("");
+    type("l");
+    countRest();
+    expect(status()).toBe(`1/${LINES}`);
+    expect(lowered).toBe(text.length);
+    fireEvent.keyDown(window, { key: "Escape" });
+    pressFind();
+    type("l");
+    countRest();
+    expect(lowered).toBe(2 * text.length);
+  });
+
   it("a new query drops the count of the old one", async () => {
     await renderWithWelcome(text);
     pressFind();

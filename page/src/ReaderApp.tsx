@@ -60,7 +60,7 @@ export function ReaderApp() {
   const activePath = activeIndex !== null ? tabs[activeIndex]?.path : undefined;
   const openPaths = useMemo(() => tabs.map((tab) => tab.path), [tabs]);
   const tocEntries = useTocEntries(activeText);
-  const find = useFind(activeText, contentRef);
+  const find = useFind(activePath, activeText, contentRef);
   useFindMarks(contentRef, find.searchOpen ? find.searchQuery : "", activeText, find.currentPlace);
   useTabPlaces(contentRef, activePath, activeText, openPaths);
   useReleaseRemovedImages(contentRef);

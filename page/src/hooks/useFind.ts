@@ -15,14 +15,18 @@ function isFindShortcut(event: KeyboardEvent): boolean {
   return (event.ctrlKey || event.metaKey) && event.key === "f";
 }
 
-export function useFind(activeText: string, content: RefObject<HTMLElement>) {
+export function useFind(
+  activeTab: string | undefined,
+  activeText: string,
+  content: RefObject<HTMLElement>,
+) {
   const [searchOpen, setSearchOpen] = useState(false);
   const [searchQuery, setSearchQuery] = useState("");
   const [searchIndex, setSearchIndex] = useState(0);
   const inputRef = useRef<HTMLInputElement>(null);
   const focusTimer = useRef<ReturnType<typeof setTimeout>>();
 
-  const scan = useMatchScan(activeText, searchQuery);
+  const scan = useMatchScan(searchOpen, activeTab, activeText, searchQuery);
   const searchMatches = scan?.offsets ?? NO_MATCHES;
   // While a large document is still being counted, only the matches found so far are known.
   const counting = scan !== undefined && !scan.complete;

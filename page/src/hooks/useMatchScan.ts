@@ -1,5 +1,6 @@
 import { useEffect, useMemo, useRef, useState } from "react";
-import { forAbout, LoweredText, MatchScan } from "../logic/matchScan";
+import { keepLowered, type KeptLowered } from "../logic/keptLowered";
+import { forAbout, MatchScan } from "../logic/matchScan";
 
 // The keystroke's own frame gets a first stretch of the count, so that the
 // first match shows at once; the rest is counted between frames.
@@ -7,24 +8,24 @@ const FIRST_SLICE_MS = 8;
 const SLICE_MS = 6;
 
 /**
- * The matches of `query` in `text`, counted without holding the page: the
- * scan answers what it has found so far and whether it is complete, and the
- * view is drawn again once it is.
+ * The matches of `query` in the text of tab `tab`, counted without holding the
+ * page: the scan answers what it has found so far and whether it is complete,
+ * and the view is drawn again once it is.
  */
-export function useMatchScan(text: string, query: string): MatchScan | undefined {
-  // Lowering a large document is a second copy of its text, so it is kept
-  // only while a query is searched for, and for the one document.
-  const lowered = useRef<LoweredText>();
+export function useMatchScan(
+  open: boolean,
+  tab: string | undefined,
+  text: string,
+  query: string,
+): MatchScan | undefined {
+  const kept = useRef<KeptLowered>();
   const scan = useMemo(() => {
-    if (query === "") {
-      lowered.current = undefined;
-      return undefined;
-    }
-    if (lowered.current?.text !== text) lowered.current = new LoweredText(text);
-    const started = new MatchScan(lowered.current, query);
+    kept.current = keepLowered(kept.current, { open, tab, text, query });
+    if (query === "" || !kept.current) return undefined;
+    const started = new MatchScan(kept.current.lowered, query);
     started.advance(forAbout(FIRST_SLICE_MS));
     return started;
-  }, [text, query]);
+  }, [open, tab, text, query]);
 
   const [, setCompleted] = useState<MatchScan>();
   useEffect(() => {
