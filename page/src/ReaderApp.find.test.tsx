@@ -266,7 +266,7 @@ describe("a document too long to count in one go", () => {
     });
   });
 
-  it("the document is lowered once while the bar stays open on it, and anew once reopened", async () => {
+  it("the document is lowered once as the bar opens, kept while it stays open, and anew once reopened", async () => {
     await renderWithWelcome(text);
     const lowerCase = String.prototype.toLowerCase;
     let lowered = 0;
@@ -276,6 +276,8 @@ describe("a document too long to count in one go", () => {
       return lowerCase.call(this);
     });
     pressFind();
+    countRest();
+    expect(lowered).toBe(text.length);
     type("line");
     countRest();
     type("");

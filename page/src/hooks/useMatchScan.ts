@@ -38,5 +38,18 @@ export function useMatchScan(
     timer = setTimeout(slice, 0);
     return () => clearTimeout(timer);
   }, [scan]);
+
+  // With the bar open and nothing searched for yet, the text is lowered between frames, so
+  // that the first key finds it ready.
+  const ahead = scan === undefined ? kept.current?.lowered : undefined;
+  useEffect(() => {
+    if (!ahead) return;
+    let timer: ReturnType<typeof setTimeout>;
+    const slice = () => {
+      if (!ahead.lowerAhead(forAbout(SLICE_MS))) timer = setTimeout(slice, 0);
+    };
+    timer = setTimeout(slice, 0);
+    return () => clearTimeout(timer);
+  }, [ahead]);
   return scan;
 }

@@ -24,6 +24,8 @@ describe("keepLowered", () => {
     ["another tab", { tab: "/docs/b.md" }],
     ["no tab", { tab: undefined }],
     ["a new reading of the text", { text: "Some Text, read again\n" }],
+    ["another tab while the query is empty", { tab: "/docs/b.md", query: "" }],
+    ["a new reading while the query is empty", { text: "other\n", query: "" }],
   ])("lowers anew for %s", (_case, change) => {
     const kept = keepLowered(undefined, open());
     const next = keepLowered(kept, open(change));
@@ -35,15 +37,13 @@ describe("keepLowered", () => {
   it.each<[string, Partial<FindSubject>]>([
     ["the bar closes", { open: false, query: "" }],
     ["the bar closes with a query left", { open: false }],
-    ["the tab changes while the query is empty", { tab: "/docs/b.md", query: "" }],
-    ["the text changes while the query is empty", { text: "other\n", query: "" }],
   ])("drops it when %s", (_case, change) => {
     const kept = keepLowered(undefined, open());
     expect(keepLowered(kept, open(change))).toBeUndefined();
   });
 
-  it("makes none until there is something to search", () => {
-    expect(keepLowered(undefined, open({ query: "" }))).toBeUndefined();
+  it("makes one as the bar opens, before any query, and none while it is closed", () => {
+    expect(keepLowered(undefined, open({ query: "" }))?.lowered.text).toBe(TEXT);
     expect(keepLowered(undefined, open({ open: false }))).toBeUndefined();
   });
 

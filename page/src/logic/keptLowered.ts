@@ -16,8 +16,8 @@ export interface KeptLowered {
 /**
  * The lowered text the find bar searches. It is a second copy of the document,
  * so it lives only while the bar stays open on one tab's text; within that,
- * erasing the query and typing again reuses it instead of lowering the whole
- * document once more.
+ * it is lowered ahead of the first key, and erasing the query and typing again
+ * reuses it instead of lowering the whole document once more.
  */
 export function keepLowered(
   kept: KeptLowered | undefined,
@@ -25,6 +25,5 @@ export function keepLowered(
 ): KeptLowered | undefined {
   if (!subject.open) return undefined;
   if (kept && kept.tab === subject.tab && kept.lowered.text === subject.text) return kept;
-  if (subject.query === "") return undefined;
   return { tab: subject.tab, lowered: new LoweredText(subject.text) };
 }

@@ -54,6 +54,17 @@ describe("MatchScan", () => {
     expect(scan.complete).toBe(true);
   });
 
+  it("a text lowered ahead a stretch per call gives the same matches", () => {
+    const text = "Alpha\nbeta\nALPHA\n";
+    const lowered = new LoweredText(text, 3);
+    let calls = 0;
+    while (!lowered.lowerAhead(() => true)) calls += 1;
+    expect(calls).toBe(3);
+    expect(lowered.lowerAhead(() => true)).toBe(true);
+    expect(lowered.whole()).toBe(lowerText(text));
+    expect(new MatchScan(lowered, "alpha").finish()).toEqual(findMatches(lowerText(text), "alpha"));
+  });
+
   it("queries sharing one lowered text each get their own matches", () => {
     const lowered = new LoweredText("Alpha\nbeta\nALPHA\n", 3);
     const first = new MatchScan(lowered, "alpha");

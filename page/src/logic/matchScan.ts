@@ -39,6 +39,12 @@ export class LoweredText {
     return index < this.stretches.length;
   }
 
+  /** Lowers stretch after stretch until `enough` says so or the text ends; answers whether it has. */
+  lowerAhead(enough: () => boolean): boolean {
+    while (this.has(this.stretches.length)) if (enough()) return false;
+    return true;
+  }
+
   stretch(index: number): { lowered: string; start: number } {
     return { lowered: this.stretches[index], start: this.starts[index] };
   }
