@@ -30,26 +30,26 @@ export function useMatchScan(
   const [, setCompleted] = useState<MatchScan>();
   useEffect(() => {
     if (!scan || scan.complete) return;
-    let timer: ReturnType<typeof setTimeout>;
-    const slice = () => {
-      if (scan.advance(forAbout(SLICE_MS))) setCompleted(scan);
-      else timer = setTimeout(slice, 0);
-    };
-    timer = setTimeout(slice, 0);
-    return () => clearTimeout(timer);
+    return betweenFrames(() => {
+      const complete = scan.advance(forAbout(SLICE_MS));
+      if (complete) setCompleted(scan);
+      return complete;
+    });
   }, [scan]);
 
   // With the bar open and nothing searched for yet, the text is lowered between frames, so
   // that the first key finds it ready.
   const ahead = scan === undefined ? kept.current?.lowered : undefined;
   useEffect(() => {
-    if (!ahead) return;
-    let timer: ReturnType<typeof setTimeout>;
-    const slice = () => {
-      if (!ahead.lowerAhead(forAbout(SLICE_MS))) timer = setTimeout(slice, 0);
-    };
-    timer = setTimeout(slice, 0);
-    return () => clearTimeout(timer);
+    if (ahead) return betweenFrames(() => ahead.lowerAhead(forAbout(SLICE_MS)));
   }, [ahead]);
   return scan;
+}
+
+/** Runs `slice` in tasks of its own until it answers that it is done; answers how to stop it. */
+function betweenFrames(slice: () => boolean): () => void {
+  let timer = setTimeout(function next() {
+    if (!slice()) timer = setTimeout(next, 0);
+  }, 0);
+  return () => clearTimeout(timer);
 }
