@@ -9,6 +9,7 @@ import { test } from "node:test";
 import { fileURLToPath } from "node:url";
 import { Key, PAGE_ORIGIN, fixture, openerLog, registerOpenerHandler, sleep } from "./index.mjs";
 import { openDocumentThroughDialog } from "./lib/document-actions.mjs";
+import { waitFor } from "./lib/wait.mjs";
 import { waitUntilAtTop, waitUntilInView, withText } from "./lib/places.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -296,10 +297,11 @@ test("in a large document the contents and find go to the real place, and tabs k
   await app.keys(Key.Enter);
   const match = `[...document.querySelectorAll(".markdown-body p")].find((p) => p.textContent.startsWith("Text of section 150, paragraph 3"))`;
   await waitUntilInView(app, match, "the match in section 150");
-  assert.ok(
-    await app.execute("return CSS.highlights.get('find-current')?.size === 1;"),
-    "the current match is marked",
-  );
+  // The mark follows the step's frame, once the match's piece is in.
+  await waitFor(() => app.execute("return CSS.highlights.get('find-current')?.size === 1;"), {
+    timeout: 5_000,
+    message: "the current match is marked",
+  });
   // A match in a link's address shows as its link's block.
   await app.execute("document.querySelector('.search-input').select();");
   await app.type(".search-input", "example.com/needle");
