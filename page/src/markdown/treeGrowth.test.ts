@@ -5,6 +5,7 @@ import { defaultHandlers, toHast, type Handler } from "mdast-util-to-hast";
 import { gfm } from "micromark-extension-gfm";
 import { visit } from "unist-util-visit";
 import { describe, expect, it } from "vitest";
+import { piecewiseParts } from "./testSupport/sameAsWhole";
 
 // Whether turning the Markdown tree into HTML's tree grows with the tree, for
 // documents that are one long list or many footnotes. Work is counted, not
@@ -62,5 +63,33 @@ describe("the conversion's work on one big block", () => {
     const small = conversionWork(shape(500));
     const large = conversionWork(shape(1000));
     expect(large / small).toBeLessThanOrEqual(2.2);
+  });
+});
+
+// Pieces parsed by a helper come with their footnote calls to be numbered as
+// the render worker puts them in order.
+describe("numbering the footnotes of pieces parsed elsewhere", () => {
+  function numberingWork(notes: number): number {
+    const text =
+      lines(notes, (index) => `# Part ${index}\n\na [^${index}] b [^${index}]\n`) +
+      "\n" +
+      lines(notes, (index) => `[^${index}]: note ${index}`);
+    let work = 0;
+    const { indexOf } = Array.prototype;
+    Array.prototype.indexOf = function (this: unknown[], ...parameters: [unknown, number?]) {
+      const at = indexOf.apply(this, parameters);
+      work += at === -1 ? this.length : at + 1;
+      return at;
+    };
+    try {
+      piecewiseParts(text, { firstPieceSize: 256, largestPieceSize: 1024 }, 1);
+    } finally {
+      Array.prototype.indexOf = indexOf;
+    }
+    return work;
+  }
+
+  it("grows with the number of footnotes", () => {
+    expect(numberingWork(2000)).toBeLessThanOrEqual(2.2 * numberingWork(1000));
   });
 });

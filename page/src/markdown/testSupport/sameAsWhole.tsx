@@ -68,6 +68,14 @@ function helpedPlan(input: string, sizes: PieceSizes, helpers: number) {
   return { plan, elsewhere };
 }
 
+/** The parts the render worker sends for `text`, with `helpers` parsing beside it. */
+export function piecewiseParts(text: string, sizes = defaultPieceSizes, helpers = 0) {
+  const helped = helpers > 0 ? helpedPlan(text, sizes, helpers) : undefined;
+  return [
+    ...(helped ? renderPlannedPieces(helped.plan, helped.elsewhere) : renderPieces(text, sizes)),
+  ];
+}
+
 // The nodes the view shows for `text`, added as the view adds them: the
 // pieces are put where a document rendered before is found, and shown from
 // there, all near the screen, a frame's worth at a time.
@@ -77,10 +85,7 @@ function piecewiseNodes(
   helpers = 0,
   frameBudget = Infinity,
 ): ChildNode[] {
-  const helped = helpers > 0 ? helpedPlan(text, sizes, helpers) : undefined;
-  const parts = [
-    ...(helped ? renderPlannedPieces(helped.plan, helped.elsewhere) : renderPieces(text, sizes)),
-  ];
+  const parts = piecewiseParts(text, sizes, helpers);
   const pieces: RenderedDocument["pieces"][number][] = [];
   let footnotes: RenderedDocument["footnotes"];
   for (const part of parts) {

@@ -117,5 +117,24 @@ function countFootnoteReference(shared: SharedState, label: string): number {
   const count = shared.footnoteCounts.get(label);
   if (count === undefined) shared.footnoteOrder.push(label);
   shared.footnoteCounts.set(label, (count ?? 0) + 1);
-  return shared.footnoteOrder.indexOf(label) + 1;
+  return placeInOrder(shared.footnoteOrder, label) + 1;
+}
+
+// Where each label stands in a footnote order, read as the order grows: the
+// converter adds to the same list for pieces converted here, so a map kept
+// beside it is caught up rather than filled by hand, and a document of many
+// footnotes is not searched through once per reference.
+const placesOf = new WeakMap<string[], { read: number; places: Map<string, number> }>();
+
+function placeInOrder(order: string[], label: string): number {
+  let known = placesOf.get(order);
+  if (known === undefined) {
+    known = { read: 0, places: new Map() };
+    placesOf.set(order, known);
+  }
+  for (; known.read < order.length; known.read += 1) {
+    const next = order[known.read];
+    if (!known.places.has(next)) known.places.set(next, known.read);
+  }
+  return known.places.get(label) ?? -1;
 }
