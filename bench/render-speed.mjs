@@ -63,7 +63,8 @@ const ARM_CLOCK = `
   document.addEventListener("click", onClick, true);
   const content = document.querySelector(".content");
   const complete = () => {
-    const markdown = content.querySelector(":scope > .markdown-body");
+    // The shown tab's document; kept tabs' views sit beside it, hidden.
+    const markdown = content.querySelector("#markdown-content");
     const blocks = markdown?.querySelector(":scope > .document-blocks");
     if (!blocks) {
       const children = [...(markdown?.children ?? [])];

@@ -94,7 +94,8 @@ export const ARM_PROBE = `
       observer.disconnect();
       return;
     }
-    const body = content.querySelector(":scope > .markdown-body > .document-blocks");
+    // The shown tab's document; kept tabs' views sit beside it, hidden.
+    const body = content.querySelector("#markdown-content > .document-blocks");
     if (!body) return;
     probe.commits += 1;
     if (!sawFirst && visibleChild(body)) {
@@ -135,7 +136,7 @@ export const readProbe = (app) => app.execute("return window.__largeBench;");
 // What the page shows when the full document does not arrive: enough to see
 // whether it stalled, or grew past or beside the expected shape.
 export const DESCRIBE_BODY = `
-  const body = document.querySelector(".content > .markdown-body > .document-blocks");
+  const body = document.querySelector("#markdown-content > .document-blocks");
   if (!body) return null;
   return {
     pieces: body.childElementCount,
