@@ -1,7 +1,6 @@
 import { findMatches, lowerText } from "../logic/search";
 import type { ShownDocument, ShownPart } from "./shownDocument";
-import { renderedBlocks } from "./renderedTrees";
-import { blockAt, isShown, sourceBlocks, type SourceBlock } from "./sourceBlocks";
+import { blockAt, isShown } from "./sourceBlocks";
 
 /** Where something of the source text shows: its block's element and, when visible, its text. */
 export interface Place {
@@ -17,21 +16,6 @@ export interface Place {
  * document come and go as it scrolls.
  */
 export type PlaceFinder = (reveal?: boolean) => Place | undefined;
-
-// A part's blocks are parsed when a place in it is first wanted; the last
-// few parts asked about are kept, as find steps through one part.
-const parsed = new Map<string, SourceBlock[]>();
-const PARSED_KEPT = 8;
-
-export function blocksOf(text: string): SourceBlock[] {
-  let blocks = parsed.get(text);
-  if (!blocks) {
-    blocks = renderedBlocks(text) ?? sourceBlocks(text);
-    parsed.set(text, blocks);
-    if (parsed.size > PARSED_KEPT) parsed.delete(parsed.keys().next().value!);
-  }
-  return blocks;
-}
 
 function partAt(parts: readonly ShownPart[], offset: number): ShownPart | undefined {
   let found: ShownPart | undefined;
@@ -94,7 +78,7 @@ export function placeOfSource(
 ): PlaceFinder | undefined {
   const part = partAt(document.parts(), offset);
   if (!part) return undefined;
-  const blocks = blocksOf(part.text);
+  const blocks = part.blocks();
   const local = offset - part.offset;
   const block = blockAt(blocks, local);
   if (!block) return undefined;

@@ -3,8 +3,8 @@
 
 import type { Root } from "mdast";
 import type { Plugin } from "unified";
-import { withLineFeeds } from "../markdown/withLineFeeds";
-import { blocksOfTree, type SourceBlock } from "./sourceBlocks";
+import { offsetsInOriginal, withLineFeeds } from "../markdown/withLineFeeds";
+import { blocksOfTree, type SourceBlock } from "./treeBlocks";
 
 // The documents shown last; one is on screen, the other may be switched back to.
 const KEPT = 2;
@@ -25,19 +25,5 @@ export const keepParsedTree: Plugin<[], Root> = () => (tree, file) => {
 export function renderedBlocks(text: string): SourceBlock[] | undefined {
   const tree = trees.get(withLineFeeds(text));
   if (!tree) return undefined;
-  // Where each CR LF's LF stands in the LF-only text.
-  const feeds: number[] = [];
-  for (let at = text.indexOf("\r\n"); at >= 0; at = text.indexOf("\r\n", at + 2)) {
-    feeds.push(at - feeds.length);
-  }
-  return blocksOfTree(tree, (offset) => {
-    let low = 0;
-    let high = feeds.length;
-    while (low < high) {
-      const middle = (low + high) >> 1;
-      if (feeds[middle] < offset) low = middle + 1;
-      else high = middle;
-    }
-    return offset + low;
-  });
+  return blocksOfTree(tree, offsetsInOriginal(text));
 }

@@ -2,6 +2,9 @@
 // to. A small document is all in the page; a large one keeps only the pieces
 // near the screen, so each part is laid out when a place in it is wanted.
 
+import type { SourceBlock } from "./sourceBlocks";
+import { blocksOf } from "./textBlocks";
+
 /** A heading of the document, in document order. */
 export interface ShownHeading {
   text: string;
@@ -14,6 +17,8 @@ export interface ShownPart {
   /** Where the part's text starts in the whole text. */
   offset: number;
   text: string;
+  /** The part's top-level blocks, at offsets into its text. */
+  blocks(): SourceBlock[];
   /**
    * The element whose element children show the part's blocks; laid out
    * now when `reveal`, else only when it is already.
@@ -67,7 +72,7 @@ export function wholeDocument(root: Element, text: string): ShownDocument {
         text: heading.textContent ?? "",
         element: () => heading,
       })),
-    parts: () => [{ offset: 0, text, shownElement: () => root }],
+    parts: () => [{ offset: 0, text, blocks: () => blocksOf(text), shownElement: () => root }],
     byId: (id) => byIdWithin(root, id),
     link: (href, occurrence) => linkWithin(root, href, occurrence),
   };

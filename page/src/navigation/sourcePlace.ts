@@ -3,7 +3,7 @@
 // estimated heights, each time it is shown again.
 
 import { bringIntoView } from "./bringIntoView";
-import { blocksOf, placeOfSource } from "./locate";
+import { placeOfSource } from "./locate";
 import { piecesDocumentIn } from "./shownDocumentIn";
 
 export interface SourcePlace {
@@ -28,7 +28,7 @@ export function sourcePlaceAtTop(content: HTMLElement, text: string): SourcePlac
     if (!holder || holder.getBoundingClientRect().bottom <= viewTop) continue;
     const children = [...holder.children];
     const index = children.findIndex((child) => child.getBoundingClientRect().bottom > viewTop);
-    const block = blocksOf(part.text).find((candidate) => candidate.element === index);
+    const block = part.blocks().find((candidate) => candidate.element === index);
     if (!block) return undefined;
     const into = viewTop - children[index].getBoundingClientRect().top;
     return { offset: part.offset + block.start, into };

@@ -76,15 +76,17 @@ export function piecewiseParts(text: string, sizes = defaultPieceSizes, helpers 
   ];
 }
 
-// The nodes the view shows for `text`, added as the view adds them: the
-// pieces are put where a document rendered before is found, and shown from
-// there, all near the screen, a frame's worth at a time.
-function piecewiseNodes(
+/**
+ * The view of `text` as the page shows it: the pieces are put where a
+ * document rendered before is found, and shown from there, all near the
+ * screen, a frame's worth at a time.
+ */
+export function showPiecewise(
   text: string,
   sizes = defaultPieceSizes,
   helpers = 0,
   frameBudget = Infinity,
-): ChildNode[] {
+): { target: HTMLElement; view: ReturnType<typeof createPieceWindow> } {
   const parts = piecewiseParts(text, sizes, helpers);
   const pieces: RenderedDocument["pieces"][number][] = [];
   let footnotes: RenderedDocument["footnotes"];
@@ -115,7 +117,17 @@ function piecewiseNodes(
     },
   });
   for (let frame = frames.shift(); frame; frame = frames.shift()) frame();
-  return normalized(documentNodes(target));
+  return { target, view };
+}
+
+// The nodes the view shows for `text`, added as the view adds them.
+function piecewiseNodes(
+  text: string,
+  sizes = defaultPieceSizes,
+  helpers = 0,
+  frameBudget = Infinity,
+): ChildNode[] {
+  return normalized(documentNodes(showPiecewise(text, sizes, helpers, frameBudget).target));
 }
 
 // Adjacent text nodes are one text on screen, however they were made.

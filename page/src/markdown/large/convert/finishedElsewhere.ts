@@ -3,6 +3,7 @@ import type { Definition, FootnoteReference, RootContent } from "mdast";
 import { defaultHandlers, type State } from "mdast-util-to-hast";
 import { normalizeUri } from "micromark-util-sanitize-uri";
 import { defaultUrlTransform } from "react-markdown";
+import { blocksOfTree, type SourceBlock } from "../../../navigation/treeBlocks";
 import type { Labels } from "../parse";
 import { definitionsIn, referencedLabels, type PieceDefinitions } from "./definitions";
 import { finishPiece } from "./finishPiece";
@@ -24,6 +25,8 @@ export interface ParsedElsewhere {
   definitions: PieceDefinitions;
   /** The piece's HTML, placeholders included. */
   html: string;
+  /** The piece's top-level blocks, at offsets into its text. */
+  blocks?: SourceBlock[];
   /** The label of each footnote reference, in the order they were converted. */
   footnotes: string[];
   /** What the placeholders are built on. */
@@ -71,8 +74,10 @@ export function finishApart(
     link.children = [{ type: "text", value: `${marker}F${number}` }];
     return sup;
   };
+  const blocks = blocksOfTree({ type: "root", children });
   const tree = createConverterOver(shared, { footnoteReference }).convert(children);
-  return { labels, definitions, html: pieceTreeHtml(finishPiece(tree)), footnotes, marker };
+  const html = pieceTreeHtml(finishPiece(tree));
+  return { labels, definitions, html, blocks, footnotes, marker };
 }
 
 // One attribute as the HTML writer writes it, leading space included; nothing

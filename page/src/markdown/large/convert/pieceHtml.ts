@@ -1,6 +1,7 @@
 import type { Element, ElementContent, Root as HastRoot } from "hast";
 import { toHtml as writeHtml } from "hast-util-to-html";
 import { whitespace } from "hast-util-whitespace";
+import type { SourceBlock } from "../../../navigation/treeBlocks";
 import { countLines } from "../lines";
 
 // A large document reaches the page as HTML text: the web view's own parser
@@ -36,6 +37,11 @@ export type HtmlPart =
       html: string;
       /** Lines of source text behind it, to reserve room for it before it is laid out. */
       sourceLines: number;
+      /**
+       * Its top-level blocks, at offsets into its text with line feeds only,
+       * so that the page finds places in it without parsing it again.
+       */
+      blocks?: SourceBlock[];
     }
   | {
       kind: "footnotes";

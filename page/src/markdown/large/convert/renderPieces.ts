@@ -1,4 +1,5 @@
 import type { RootContent } from "mdast";
+import { blocksOfTree, type SourceBlock } from "../../../navigation/treeBlocks";
 import { countLines } from "../lines";
 import { parsePiece, type Labels } from "../parse";
 import {
@@ -150,15 +151,18 @@ export function* renderPlannedPieces(
       }
     }
     const sourceLines = countLines(entries[index].piece.text);
-    let html = "html" in piece ? fillPlaceholders(piece, shared) : undefined;
+    let html: string | undefined;
+    let blocks: SourceBlock[] | undefined;
+    if ("html" in piece) [html, blocks] = [fillPlaceholders(piece, shared), piece.blocks];
     if (html === undefined) {
       const children =
         ("children" in piece && piece.children) || parse(index, piece.labels).children!;
+      blocks = blocksOfTree({ type: "root", children });
       html = pieceTreeHtml(finishPiece(converter.convert(children)));
     }
     // Only the piece's definitions are needed again.
     state[index] = { labels: piece.labels, definitions: piece.definitions };
-    yield { kind: "piece", index, html, sourceLines };
+    yield { kind: "piece", index, html, sourceLines, blocks };
   }
 
   // The section shows footnote definitions from anywhere in the text, with

@@ -10,6 +10,7 @@ import { nearScreenWatcher, type WatchNearScreen } from "./nearScreen";
 import { NoteWindow } from "./noteWindow";
 import { insertPieceHtml } from "./insertHtml";
 import type { NoteGroup } from "../convert";
+import type { SourceBlock } from "../../../navigation/sourceBlocks";
 
 const PIECE_CLASS = "document-piece";
 
@@ -23,10 +24,18 @@ interface PieceWindowOptions {
   imageAddress?: (src: string) => string;
 }
 
+/** A piece's top-level blocks as the renderer found them, and the text's line (from 1) where it starts. */
+export interface RenderedBlocks {
+  line: number;
+  /** At offsets into the piece's text with line feeds only; none when the renderer gave none. */
+  blocks?: SourceBlock[];
+}
+
 interface Holder {
   element: HTMLElement;
   /** The text's line (from 1) where the piece starts; none for the footnotes. */
   line?: number;
+  blocks?: RenderedBlocks[];
   /** What fills the holder: the piece's HTML, or the footnote section's nodes. */
   content: string | ChildNode[];
   shown: boolean;
@@ -46,12 +55,17 @@ export interface PlacedPiece {
   /** The text's line (from 1) where the piece starts. */
   line: number;
   html: string;
+  /**
+   * Its blocks and those of the pieces without elements that follow it, up
+   * to the next piece placed.
+   */
+  blocks?: RenderedBlocks[];
   shown: boolean;
 }
 
 export interface PieceWindow {
   /** A piece after the ones added so far, expected to take about `lines` lines from `line`. */
-  addPiece(html: string, lines: number, line?: number): void;
+  addPiece(html: string, lines: number, line?: number, blocks?: RenderedBlocks[]): void;
   /** The footnote section, with its list still empty; it comes last. */
   addFootnotes(html: string, lines: number): void;
   /** Notes for the end of the footnote section's list. */
@@ -144,21 +158,33 @@ export function createPieceWindow(
     },
   );
 
-  const add = (content: Holder["content"], lines: number, line?: number) => {
+  const add = (
+    content: Holder["content"],
+    lines: number,
+    line?: number,
+    rendered?: RenderedBlocks[],
+  ) => {
     if (holders.size > 0) blocks.append("\n");
     const element = document.createElement("div");
     element.className = PIECE_CLASS;
     element.style.setProperty("--piece-lines", String(lines));
     blocks.append(element);
-    const holder: Holder = { element, line, content, shown: false, near: false };
+    const holder: Holder = {
+      element,
+      line,
+      blocks: rendered,
+      content,
+      shown: false,
+      near: false,
+    };
     holders.set(element, holder);
     watcher.observe(element);
     return holder;
   };
 
   return {
-    addPiece(html, lines, line) {
-      add(html, lines, line);
+    addPiece(html, lines, line, blocks) {
+      add(html, lines, line, blocks);
     },
     addFootnotes(html, lines) {
       const apart = document.createElement("div");
@@ -180,9 +206,9 @@ export function createPieceWindow(
     },
     placedPieces() {
       const placed: PlacedPiece[] = [];
-      for (const { element, line, content, shown } of holders.values()) {
+      for (const { element, line, blocks, content, shown } of holders.values()) {
         if (line !== undefined && typeof content === "string") {
-          placed.push({ element, line, html: content, shown });
+          placed.push({ element, line, html: content, blocks, shown });
         }
       }
       return placed;

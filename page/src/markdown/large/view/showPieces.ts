@@ -1,13 +1,15 @@
 import type { HtmlPart, NoteGroup } from "../convert";
 import { renderedDocuments, type RenderedDocument } from "../renderCache";
 import { startRenderJob } from "../workers";
+import type { RenderedBlocks } from "./pieceWindow";
 
 interface ShowHandlers {
   /**
    * A piece to put after the ones so far, expected to take about `lines`
-   * lines; `line` is the text's line (from 1) where it starts.
+   * lines; `line` is the text's line (from 1) where it starts. `blocks`
+   * grows with the blocks of the pieces without elements that follow it.
    */
-  piece(html: string, lines: number, line: number): void;
+  piece(html: string, lines: number, line: number, blocks: RenderedBlocks[]): void;
   /** The footnote section, with its list empty; it comes after the last piece. */
   footnotes(html: string, lines: number): void;
   /** Notes to put at the end of the footnote section's list. */
@@ -26,13 +28,21 @@ interface ShowHandlers {
 export function showPieces(text: string, handlers: ShowHandlers): { stop(): void } {
   // Pieces without elements show nothing but still take their lines.
   let nextLine = 1;
+  // The blocks of the last piece handed over and of those after it.
+  let blocksSoFar: RenderedBlocks[] | undefined;
   const show = (part: HtmlPart) => {
     if (part.kind === "footnotes") {
       handlers.footnotes(part.html, part.lines);
       part.groups.forEach(handlers.notes);
       return;
     }
-    if (part.html !== "") handlers.piece(part.html, part.sourceLines, nextLine);
+    const blocks = { line: nextLine, blocks: part.blocks };
+    if (part.html !== "") {
+      blocksSoFar = [blocks];
+      handlers.piece(part.html, part.sourceLines, nextLine, blocksSoFar);
+    } else {
+      blocksSoFar?.push(blocks);
+    }
     nextLine += part.sourceLines;
   };
 

@@ -9,8 +9,11 @@ import {
   type ShownDocument,
   type ShownHeading,
 } from "../../../navigation/shownDocument";
+import type { SourceBlock } from "../../../navigation/sourceBlocks";
+import { blocksOf } from "../../../navigation/textBlocks";
+import { offsetsInOriginal } from "../../withLineFeeds";
 import { LineWalker } from "../lines";
-import type { PieceWindow, PlacedPiece } from "./pieceWindow";
+import type { PieceWindow, PlacedPiece, RenderedBlocks } from "./pieceWindow";
 
 const shown = new WeakMap<Element, { pieces: PieceWindow; text: string }>();
 
@@ -68,6 +71,33 @@ function linkInPieces(pieces: PieceWindow, href: string, occurrence: number) {
   return undefined;
 }
 
+// A part's blocks as the renderer found them, at offsets into the part's
+// text (`starts` are where its pieces start in the whole text), where the
+// renderer gave them for all its pieces. Parsing the part here instead would
+// take about as long as the renderer took over it.
+function blocksInPart(
+  rendered: RenderedBlocks[] | undefined,
+  starts: number[],
+  partOffset: number,
+  partText: string,
+): SourceBlock[] | undefined {
+  if (!rendered?.every((piece) => piece.blocks)) return undefined;
+  // Only the part's first piece has elements, so the others' blocks need no
+  // new element numbers.
+  return rendered.flatMap((piece, index) => {
+    const start = starts[index] - partOffset;
+    const end = (starts[index + 1] ?? partOffset + partText.length) - partOffset;
+    const inPiece = offsetsInOriginal(partText.slice(start, end));
+    const at = (offset: number) => start + inPiece(offset);
+    return piece.blocks!.map((block) => ({
+      ...block,
+      start: at(block.start),
+      end: at(block.end),
+      shown: block.shown.map(at),
+    }));
+  });
+}
+
 /** The large document shown in `blocks`, if one is. */
 export function shownPiecesIn(blocks: Element): ShownDocument | undefined {
   const entry = shown.get(blocks);
@@ -78,16 +108,30 @@ export function shownPiecesIn(blocks: Element): ShownDocument | undefined {
     parts() {
       const placed = pieces.placedPieces();
       const lines = new LineWalker(text);
-      const offsets = placed.map((piece) => lines.advanceTo(piece.line));
-      return placed.map((piece, index) => ({
-        offset: offsets[index],
-        text: text.slice(offsets[index], offsets[index + 1] ?? text.length),
-        shownElement(reveal: boolean) {
-          if (reveal) pieces.fillNow(piece.element);
-          else if (!piece.element.hasChildNodes()) return undefined;
-          return piece.element;
-        },
-      }));
+      const offsets: number[] = [];
+      // Where each piece whose blocks a part holds starts, the part's own first.
+      const starts: number[][] = [];
+      for (const piece of placed) {
+        offsets.push(lines.advanceTo(piece.line));
+        starts.push((piece.blocks ?? []).map((rendered) => lines.advanceTo(rendered.line)));
+      }
+      return placed.map((piece, index) => {
+        const offset = offsets[index];
+        const partText = text.slice(offset, offsets[index + 1] ?? text.length);
+        let blocks: SourceBlock[] | undefined;
+        return {
+          offset,
+          text: partText,
+          blocks: () =>
+            (blocks ??=
+              blocksInPart(piece.blocks, starts[index], offset, partText) ?? blocksOf(partText)),
+          shownElement(reveal: boolean) {
+            if (reveal) pieces.fillNow(piece.element);
+            else if (!piece.element.hasChildNodes()) return undefined;
+            return piece.element;
+          },
+        };
+      });
     },
     byId: (id) => byIdWithin(blocks, id) ?? pieces.noteById(id),
     link: (href, occurrence) => linkInPieces(pieces, href, occurrence),

@@ -1,0 +1,53 @@
+// @vitest-environment jsdom
+import { describe, expect, it, vi } from "vitest";
+import { sourceBlocks } from "../../../navigation/sourceBlocks";
+import { everyCut, paths, showPiecewise } from "../../testSupport/sameAsWhole";
+import { registerShownPieces, shownPiecesIn } from "./shownPieces";
+
+vi.mock("../../../navigation/sourceBlocks", async (importOriginal) => {
+  const original = await importOriginal<typeof import("../../../navigation/sourceBlocks")>();
+  return { ...original, sourceBlocks: vi.fn(original.sourceBlocks) };
+});
+
+// Every block a piece of its own, with CR LF line ends; the definition and
+// the note that nothing refers to are pieces without elements, so they
+// belong to the part before them. Nothing refers across parts, so each part
+// parses alone as it parses in the whole text. Each case has texts of its
+// own: the page keeps the blocks of the last texts it parsed.
+const textFor = (tag: number) =>
+  [
+    `# Judul ${tag}`,
+    "",
+    `Kata *miring* dan \`kode\` ${tag}.`,
+    "",
+    `[a]: /alamat-${tag}`,
+    "",
+    `[^catatan]: Catatan ${tag} yang tidak dirujuk.`,
+    "",
+    "```",
+    `baris kode ${tag}`,
+    "```",
+    "",
+    `> kutipan ${tag}`,
+    "> lanjutan",
+    "",
+    `- butir ${tag}`,
+    "- butir **dua**",
+    "",
+  ].join("\r\n");
+
+describe.each(paths)("the parts of a large document rendered with %i helpers", (helpers) => {
+  it("tell their blocks as parsing each part would, without parsing any on the page", () => {
+    const text = textFor(helpers);
+    const { target, view } = showPiecewise(text, everyCut, helpers);
+    registerShownPieces(target, view, text);
+    const parts = shownPiecesIn(target)!.parts();
+    expect(parts.length).toBeGreaterThan(3);
+    const expected = parts.map((part) => sourceBlocks(part.text));
+    expect(expected.flat().map((block) => block.kind)).toContain("footnoteDefinition");
+    vi.mocked(sourceBlocks).mockClear();
+
+    expect(parts.map((part) => part.blocks())).toEqual(expected);
+    expect(sourceBlocks).not.toHaveBeenCalled();
+  });
+});
