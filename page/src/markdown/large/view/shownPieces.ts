@@ -109,12 +109,14 @@ export function shownPiecesIn(blocks: Element): ShownDocument | undefined {
       const placed = pieces.placedPieces();
       const lines = new LineWalker(text);
       const offsets: number[] = [];
-      // Where each piece whose blocks a part holds starts, the part's own first.
+      // The blocks each part holds as the pieces arrived so far, and where
+      // each of those pieces starts, the part's own first.
+      const rendered = placed.map((piece) => piece.blocks?.slice());
       const starts: number[][] = [];
-      for (const piece of placed) {
+      placed.forEach((piece, index) => {
         offsets.push(lines.advanceTo(piece.line));
-        starts.push((piece.blocks ?? []).map((rendered) => lines.advanceTo(rendered.line)));
-      }
+        starts.push((rendered[index] ?? []).map(({ line }) => lines.advanceTo(line)));
+      });
       return placed.map((piece, index) => {
         const offset = offsets[index];
         const partText = text.slice(offset, offsets[index + 1] ?? text.length);
@@ -124,7 +126,7 @@ export function shownPiecesIn(blocks: Element): ShownDocument | undefined {
           text: partText,
           blocks: () =>
             (blocks ??=
-              blocksInPart(piece.blocks, starts[index], offset, partText) ?? blocksOf(partText)),
+              blocksInPart(rendered[index], starts[index], offset, partText) ?? blocksOf(partText)),
           shownElement(reveal: boolean) {
             if (reveal) pieces.fillNow(piece.element);
             else if (!piece.element.hasChildNodes()) return undefined;
