@@ -35,7 +35,8 @@ interface Holder {
   element: HTMLElement;
   /** The text's line (from 1) where the piece starts; none for the footnotes. */
   line?: number;
-  blocks?: RenderedBlocks[];
+  /** The blocks of the piece and of those without elements after it. */
+  rendered?: RenderedBlocks[];
   /** What fills the holder: the piece's HTML, or the footnote section's nodes. */
   content: string | ChildNode[];
   shown: boolean;
@@ -169,14 +170,7 @@ export function createPieceWindow(
     element.className = PIECE_CLASS;
     element.style.setProperty("--piece-lines", String(lines));
     blocks.append(element);
-    const holder: Holder = {
-      element,
-      line,
-      blocks: rendered,
-      content,
-      shown: false,
-      near: false,
-    };
+    const holder: Holder = { element, line, rendered, content, shown: false, near: false };
     holders.set(element, holder);
     watcher.observe(element);
     return holder;
@@ -206,9 +200,9 @@ export function createPieceWindow(
     },
     placedPieces() {
       const placed: PlacedPiece[] = [];
-      for (const { element, line, blocks, content, shown } of holders.values()) {
+      for (const { element, line, rendered, content, shown } of holders.values()) {
         if (line !== undefined && typeof content === "string") {
-          placed.push({ element, line, html: content, blocks, shown });
+          placed.push({ element, line, html: content, blocks: rendered, shown });
         }
       }
       return placed;
