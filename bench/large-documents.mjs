@@ -11,7 +11,10 @@
 // program would come from that cache), opens the folder through the folder
 // dialog and clicks the document's entry; the floor is taken in the same
 // program afterwards. Medians of the runs, every run's figures, and a plot
-// in bench/results/large-documents.png.
+// in bench/results/large-documents.png. The CPU time is what the program's
+// processes used from the click to the whole document shown, and the page
+// thread's part of it: on a shared machine it moves far less between runs
+// than the times on the clock.
 
 import { mkdirSync, writeFileSync } from "node:fs";
 import path from "node:path";
@@ -20,6 +23,7 @@ import { generateDocument, parseSize } from "./generate-document.mjs";
 import { runGnuplot } from "./lib/gnuplot.mjs";
 import { rerunInsideDisplay } from "./lib/inside-display.mjs";
 import { sampleMemory } from "./lib/memory-sampler.mjs";
+import { pageThreadCpuMs, treeCpuMs } from "./lib/process-tree.mjs";
 import { ARM_PROBE, DESCRIBE_BODY, readProbe } from "./lib/open-probe.mjs";
 import { startPageRenderer } from "./lib/page-render.mjs";
 import {
@@ -96,6 +100,10 @@ async function measureRun(document) {
     const memory = sampleMemory(pid);
     let peak;
     let menu;
+    let cpuMs;
+    let pageCpuMs;
+    const cpuBefore = treeCpuMs(pid);
+    const pageCpuBefore = pageThreadCpuMs(pid);
     try {
       await clickFileItem(app, document.name);
       await app.waitFor(async () => (await readProbe(app)).firstScreen !== null, {
@@ -114,6 +122,8 @@ async function measureRun(document) {
           error.message += `; the page shows ${JSON.stringify(await app.execute(DESCRIBE_BODY))}`;
           throw error;
         });
+      cpuMs = treeCpuMs(pid) - cpuBefore;
+      pageCpuMs = pageThreadCpuMs(pid) - pageCpuBefore;
     } finally {
       peak = memory.stop();
     }
@@ -145,6 +155,8 @@ async function measureRun(document) {
       longGaps: probe.longGaps,
       peakPssKb: peak.pssKb,
       peakRssKb: peak.rssKb,
+      cpuMs,
+      pageCpuMs,
       menu: menu.ms,
       menuDuringRender: menu.duringRender,
       commits: probe.commits,
@@ -173,6 +185,8 @@ function summarise(document, runs) {
     frameGap: middle("frameGap"),
     peakPssKb: middle("peakPssKb"),
     peakRssKb: middle("peakRssKb"),
+    cpuMs: middle("cpuMs"),
+    pageCpuMs: middle("pageCpuMs"),
     menu: middle("menu"),
     menuDuringRender: runs.every((run) => run.menuDuringRender),
     fullOverFloor: median(runs.map((run) => run.full / run.floor)),
@@ -192,6 +206,8 @@ function mediansTable(rows) {
       "frame gap (ms)",
       "peak Pss (MB)",
       "peak Rss (MB)",
+      "CPU (s)",
+      "page thread (s)",
       "File menu (ms)",
     ],
     rows.map((row) => [
@@ -205,6 +221,8 @@ function mediansTable(rows) {
       milliseconds(row.frameGap),
       megabytes(row.peakPssKb),
       megabytes(row.peakRssKb),
+      seconds(row.cpuMs),
+      seconds(row.pageCpuMs),
       menuCell(row),
     ]),
   );
@@ -224,6 +242,8 @@ function runsTable(results) {
       "frame gap (ms)",
       "peak Pss (MB)",
       "peak Rss (MB)",
+      "CPU (s)",
+      "page thread (s)",
       "File menu (ms)",
       "commits",
     ],
@@ -240,6 +260,8 @@ function runsTable(results) {
         milliseconds(run.frameGap),
         megabytes(run.peakPssKb),
         megabytes(run.peakRssKb),
+        seconds(run.cpuMs),
+        seconds(run.pageCpuMs),
         menuCell(run),
         run.commits,
       ]),
@@ -300,7 +322,8 @@ try {
       const last = runs.at(-1);
       console.error(
         `${name} run ${run + 1}: first screen ${seconds(last.firstScreen)} s, full ` +
-          `${seconds(last.full)} s, floor ${seconds(last.floor)} s, peak Pss ` +
+          `${seconds(last.full)} s, floor ${seconds(last.floor)} s, CPU ${seconds(last.cpuMs)} s ` +
+          `(page thread ${seconds(last.pageCpuMs)} s), peak Pss ` +
           `${megabytes(last.peakPssKb)} MB (load ${formatLoad()}); frame gaps over 100 ms ` +
           `(ms after the click, ms long): ${JSON.stringify(last.longGaps)}`,
       );

@@ -92,6 +92,24 @@ export function treeCpuMs(rootPid) {
   return (ticks * 1000) / ticksPerSecond();
 }
 
+// CPU time used so far by the page's own thread: the main thread of each web
+// process in the tree, where the page's script, style and layout run (the
+// rest of a web process's time is its workers', its compilers' and its
+// collector's), in milliseconds.
+export function pageThreadCpuMs(rootPid) {
+  let ticks = 0;
+  for (const process of processTree(rootPid)) {
+    if (!process.name.startsWith("WebKitWebProces")) continue;
+    try {
+      const { fields } = statFields(`${process.pid}/task/${process.pid}`);
+      ticks += Number(fields[11]) + Number(fields[12]);
+    } catch {
+      // Ended meanwhile.
+    }
+  }
+  return (ticks * 1000) / ticksPerSecond();
+}
+
 // When the process started, in milliseconds since boot, in steps of one
 // clock tick (10 ms where CLK_TCK is 100).
 export function startSinceBootMs(pid) {
