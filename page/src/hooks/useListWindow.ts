@@ -1,5 +1,5 @@
 import { useCallback, useLayoutEffect, useMemo, useRef, useState, type FocusEvent } from "react";
-import { listParts, rowTops, visibleRange } from "../logic/listWindow";
+import { heightsByKind, listParts, rowTops, visibleRange } from "../logic/listWindow";
 
 // Rows beyond each edge of the view: a wheel step or PageDown lands on rows
 // that are laid out already.
@@ -61,12 +61,14 @@ export function useListWindow<T extends HTMLElement>(
     const view = list && scrollParentOf(list);
     const firstPart = list?.querySelector<HTMLElement>(":scope > [data-part]");
     if (!list || !view || !firstPart) return;
+    const rows = [...list.querySelectorAll<HTMLElement>(":scope > [data-row]")].map((row) => ({
+      kind: kindOf(Number(row.dataset.row)),
+      height: row.getBoundingClientRect().height,
+    }));
     let changed = false;
     const measured = new Map(heights);
-    for (const row of list.querySelectorAll<HTMLElement>(":scope > [data-row]")) {
-      const kind = kindOf(Number(row.dataset.row));
-      const height = row.getBoundingClientRect().height;
-      if (height > 0 && measured.get(kind) !== height) {
+    for (const [kind, height] of heightsByKind(rows)) {
+      if (measured.get(kind) !== height) {
         measured.set(kind, height);
         changed = true;
       }

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { UNMEASURED_ROWS, listParts, rowTops, visibleRange } from "./listWindow";
+import { UNMEASURED_ROWS, heightsByKind, listParts, rowTops, visibleRange } from "./listWindow";
 
 const even = (count: number, height: number) => rowTops(count, () => height);
 
@@ -86,5 +86,37 @@ describe("listParts", () => {
     );
     expect(rows).toBe(100_000);
     expect(height).toBe(mixed[100_000]);
+  });
+});
+
+describe("heightsByKind", () => {
+  const rows = (kind: string, ...heights: number[]) => heights.map((height) => ({ kind, height }));
+
+  it.each([
+    ["one height", rows("", 28, 28, 28), [["", 28]]],
+    [
+      "the height most rows have, wherever the odd ones stand",
+      rows("", 45, 28, 28, 45, 28),
+      [["", 28]],
+    ],
+    ["the first found of equally common ones", rows("", 45, 28, 28, 45), [["", 45]]],
+    [
+      "each kind on its own",
+      [...rows("2", 24, 24), ...rows("3", 22)],
+      [
+        ["2", 24],
+        ["3", 22],
+      ],
+    ],
+    ["rows not laid out left out", rows("", 0, 0, 30), [["", 30]]],
+    ["nothing for no rows laid out", rows("", 0), []],
+  ])("%s", (_case, measured, expected) => {
+    expect([...heightsByKind(measured)]).toEqual(expected);
+  });
+
+  it("gives the same heights for the same rows in any order", () => {
+    const mixed = [...rows("", 28, 45, 28, 60), ...rows("x", 10)];
+    const once = heightsByKind(mixed);
+    expect(heightsByKind([...mixed].reverse()).get("")).toBe(once.get(""));
   });
 });

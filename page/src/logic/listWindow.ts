@@ -17,6 +17,32 @@ export function rowTops(count: number, heightOf: (row: number) => number) {
   return tops;
 }
 
+/**
+ * The height each kind of row is taken at: the one most of its rows in the
+ * page have (the first found of equally common ones). Rows of one kind can
+ * still differ (a long file name wraps); any one rule that picks a single
+ * height from the same rows gives the same height again, so measuring
+ * comes to rest. Rows not laid out (height 0) count for nothing.
+ */
+export function heightsByKind(rows: Iterable<{ kind: string; height: number }>) {
+  const tallies = new Map<string, Map<number, number>>();
+  for (const { kind, height } of rows) {
+    if (!(height > 0)) continue;
+    const tally = tallies.get(kind) ?? new Map<number, number>();
+    tally.set(height, (tally.get(height) ?? 0) + 1);
+    tallies.set(kind, tally);
+  }
+  const heights = new Map<string, number>();
+  for (const [kind, tally] of tallies) {
+    let best = 0;
+    for (const [height, rowsOfIt] of tally) {
+      if (rowsOfIt > (tally.get(best) ?? 0)) best = height;
+    }
+    heights.set(kind, best);
+  }
+  return heights;
+}
+
 export interface ListView {
   tops: Float64Array;
   /** The view's top, measured from the first row's top; negative above it. */
