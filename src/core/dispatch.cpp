@@ -117,21 +117,29 @@ void answer_outcome(Reply& reply, Outcome<Value>& outcome) {
   }
 }
 
+template <typename Value>
+Outcome<json> as_json(Outcome<Value> outcome) {
+  if (outcome.index() == 1) return failure<json>(std::get<1>(outcome));
+  return success(json(std::move(std::get<0>(outcome))));
+}
+
 // The file system can be slow (a large document, a network mount): the
 // command's work runs in the background and its answer comes back on the
-// event loop, as every answer does.
+// event loop, as every answer does. The answer is made into its JSON value
+// in the background too: for a large folder's paths that alone would hold
+// the event loop for a noticeable time.
 template <typename Value>
 void answer_in_background(const Call& call, std::function<Outcome<Value>()> work) {
   // Kept if the work fails in a way that names no cause.
-  auto outcome = std::make_shared<Outcome<Value>>(failure<Value>(unexpected_failure(call.name)));
+  auto outcome = std::make_shared<Outcome<json>>(failure<json>(unexpected_failure(call.name)));
   call.host.run_in_background(
       [work = std::move(work), outcome] {
         try {
-          *outcome = work();
+          *outcome = as_json(work());
         } catch (const std::bad_alloc&) {
-          *outcome = failure<Value>(kOutOfMemory);
+          *outcome = failure<json>(kOutOfMemory);
         } catch (const std::exception& error) {
-          *outcome = failure<Value>(error.what());
+          *outcome = failure<json>(error.what());
         } catch (...) {
         }
       },

@@ -99,6 +99,53 @@ describe("invoke", () => {
     expect(takeTextBytes(answer)).toBeUndefined();
   });
 
+  // A response whose body arrives as `bytes` cut at `cuts`.
+  const responseIn = (bytes: Uint8Array, cuts: number[]) =>
+    new Response(
+      new ReadableStream<Uint8Array>({
+        start(controller) {
+          for (let i = 1; i < cuts.length; i += 1)
+            controller.enqueue(bytes.slice(cuts[i - 1], cuts[i]));
+          controller.close();
+        },
+      }),
+    );
+
+  it.each<[string, string, number[], string[]]>([
+    // Cut inside a path, right after an end and inside a character of two bytes.
+    [
+      "across chunks",
+      "/d/a.md\0/d/über.md\0/d/c.md\0",
+      [0, 3, 8, 12, 28],
+      ["/d/a.md", "/d/über.md", "/d/c.md"],
+    ],
+    ["with an empty text kept", "/a.md\0\0/b.md\0", [0, 6, 7, 14], ["/a.md", "", "/b.md"]],
+    ["in one chunk", "/only.md\0", [0, 9], ["/only.md"]],
+    ["empty", "", [0], []],
+  ])(
+    "fetches a list the host holds, each text ended by a NUL: %s",
+    async (_case, held, cuts, expected) => {
+      const fetched: string[] = [];
+      const bytes = new TextEncoder().encode(held);
+      vi.stubGlobal("fetch", (address: string) => {
+        fetched.push(address);
+        return Promise.resolve(responseIn(bytes, cuts));
+      });
+      installHandler(() => Promise.resolve('{"heldList":"0123abcd"}'));
+      await expect(invoke<string[]>("get_file_list", { path: "/d" })).resolves.toEqual(expected);
+      expect(fetched).toEqual(["/.answer/0123abcd"]);
+    },
+  );
+
+  it("rejects a held list whose last text is not ended", async () => {
+    const bytes = new TextEncoder().encode("/a.md\0/b.m");
+    vi.stubGlobal("fetch", () => Promise.resolve(responseIn(bytes, [0, bytes.length])));
+    installHandler(() => Promise.resolve('{"heldList":"0123abcd"}'));
+    await expect(invoke("get_file_list", { path: "/d" })).rejects.toBe(
+      "malformed answer to get_file_list",
+    );
+  });
+
   it.each<[string, () => Promise<Response>]>([
     ["the host no longer holds it", () => Promise.resolve(new Response("", { status: 404 }))],
     ["the fetch fails", () => Promise.reject(new TypeError("Load failed"))],

@@ -12,6 +12,7 @@
 #include "core/dispatch.h"
 #include "core/file_access.h"
 #include "core/held_answers.h"
+#include "core/held_list.h"
 #include "platform/gtk/page_scheme.h"
 #include "platform/posix/processor_count.h"
 
@@ -46,6 +47,10 @@ class ScriptMessageReply final : public Reply {
           answer(encode({{"held", held_answers().hold(std::move(long_text))}}));
           return;
         }
+      }
+      if (std::optional<std::string> list = held_list_text(value)) {
+        answer(encode({{"heldList", held_answers().hold(std::move(*list))}}));
+        return;
       }
       text = encode({{"ok", value}});
     } catch (const std::bad_alloc&) {
