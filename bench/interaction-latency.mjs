@@ -12,7 +12,10 @@
 // - switching back to the large document's tab from the small one,
 // - PageDown pressed repeatedly in the document: the longest frame gap.
 //
-//   node bench/interaction-latency.mjs [--sizes 5MB,20MB] [--repeats 10] [--binary build/quillview]
+//   node bench/interaction-latency.mjs [--sizes 5MB,20MB] [--repeats 10] [--only find,tab] [--binary build/quillview]
+//
+// --only keeps the actions whose names hold one of the given words: "find",
+// "theme", "tab", "PageDown" (all when not given).
 //
 // Inside the page, on its own clock: a capture-phase keydown or pointerdown
 // listener marks the input, a MutationObserver the first change that shows
@@ -43,11 +46,13 @@ function parseArguments(argv) {
   const options = {
     sizes: ["5MB", "20MB"],
     repeats: 10,
+    only: null,
     binary: path.join(here, "..", "build", "quillview"),
   };
   for (let i = 0; i < argv.length; i += 1) {
     if (argv[i] === "--sizes") options.sizes = argv[++i].split(",");
     else if (argv[i] === "--repeats") options.repeats = Number(argv[++i]);
+    else if (argv[i] === "--only") options.only = argv[++i].split(",");
     else if (argv[i] === "--binary") options.binary = path.resolve(argv[++i]);
     else throw new Error(`unknown argument: ${argv[i]}`);
   }
@@ -111,7 +116,9 @@ async function timeAction(app, what, { effect, settled }, act) {
   await act();
   const probe = await app.waitFor(
     () =>
-      app.execute("const p = window.__latency; return p.done !== null && p.shown !== null && p;"),
+      app.execute(
+        "const p = window.__latency; return p.done !== null && p.shown !== null && p;",
+      ),
     {
       timeout: ACTION_TIMEOUT_MS,
       interval: 10,
@@ -122,7 +129,9 @@ async function timeAction(app, what, { effect, settled }, act) {
 }
 
 const readStatus = (app) =>
-  app.execute(`return document.querySelector(".search-status")?.textContent ?? null;`);
+  app.execute(
+    `return document.querySelector(".search-status")?.textContent ?? null;`,
+  );
 const statusIs = (value) => ({ kind: "status is", value });
 const statusIsNot = (value) => ({ kind: "status is not", value });
 
@@ -132,7 +141,11 @@ function expectedStatus(lowered, query) {
   if (query === "") return null;
   const needle = query.toLowerCase();
   let count = 0;
-  for (let hit = lowered.indexOf(needle); hit >= 0; hit = lowered.indexOf(needle, hit + 1)) {
+  for (
+    let hit = lowered.indexOf(needle);
+    hit >= 0;
+    hit = lowered.indexOf(needle, hit + 1)
+  ) {
     count += 1;
   }
   return count > 0 ? `1/${count}` : "No results";
@@ -143,7 +156,8 @@ const inputValue = (app) =>
 
 async function waitForQuery(app, query, status) {
   await app.waitFor(
-    async () => (await inputValue(app)) === query && (await readStatus(app)) === status,
+    async () =>
+      (await inputValue(app)) === query && (await readStatus(app)) === status,
     {
       timeout: ACTION_TIMEOUT_MS,
       message: `the find bar to show ${status} for "${query}"`,
@@ -160,9 +174,14 @@ async function findKeystrokes(app, repeats, text) {
   const lowered = text.toLowerCase();
   const words = ["the reader", "render", "cache", "table"];
   await app.keys(Key.Control, "f");
-  await app.waitFor(() => app.execute(`return !!document.querySelector(".search-input");`));
+  await app.waitFor(() =>
+    app.execute(`return !!document.querySelector(".search-input");`),
+  );
   await app.waitFor(
-    () => app.execute(`return document.activeElement?.classList.contains("search-input");`),
+    () =>
+      app.execute(
+        `return document.activeElement?.classList.contains("search-input");`,
+      ),
     { message: "the find input to take the focus" },
   );
   for (let w = 0; first.length < repeats; w += 1) {
@@ -202,8 +221,11 @@ async function findSteps(app, repeats, text) {
   const times = [];
   for (let i = 0; i < repeats; i += 1) {
     const next = `${((i + 1) % count) + 1}/${count}`;
-    const time = await timeAction(app, "a find step", { effect: statusIs(next) }, () =>
-      app.keys(Key.Enter),
+    const time = await timeAction(
+      app,
+      "a find step",
+      { effect: statusIs(next) },
+      () => app.keys(Key.Enter),
     );
     times.push(time.done);
   }
@@ -215,7 +237,8 @@ async function theme(app, repeats, name, label) {
   const times = [];
   for (let i = 0; i < repeats; i += 1) {
     // The other theme first, untimed, so that every timed click changes it.
-    const other = name === "light" ? ["dark", "🌙 Dark"] : ["light", "☀️ Light"];
+    const other =
+      name === "light" ? ["dark", "🌙 Dark"] : ["light", "☀️ Light"];
     for (const [wanted, entry, timed] of [
       [...other, false],
       [name, label, true],
@@ -225,13 +248,20 @@ async function theme(app, repeats, name, label) {
       const effect = { kind: "theme", value: wanted };
       if (timed) {
         times.push(
-          (await timeAction(app, `the ${name} theme`, { effect }, () => app.click(item))).done,
+          (
+            await timeAction(app, `the ${name} theme`, { effect }, () =>
+              app.click(item),
+            )
+          ).done,
         );
       } else {
         await app.click(item);
         await app.waitFor(
           () =>
-            app.execute("return document.documentElement.dataset.theme === arguments[0];", wanted),
+            app.execute(
+              "return document.documentElement.dataset.theme === arguments[0];",
+              wanted,
+            ),
           { message: `the ${wanted} theme` },
         );
       }
@@ -288,7 +318,9 @@ async function pageDownGaps(app, repeats, presses) {
     for (let p = 0; p < presses; p += 1) await app.keys(PAGE_DOWN);
     await new Promise((resolve) => setTimeout(resolve, 300));
     gaps.push(
-      await app.execute("window.__frameGaps.on = false; return window.__frameGaps.longest;"),
+      await app.execute(
+        "window.__frameGaps.on = false; return window.__frameGaps.longest;",
+      ),
     );
   }
   return gaps;
@@ -317,16 +349,47 @@ async function measureSize(options, size) {
     await openDocumentThroughDialog(app, small);
     await app.click(await tabByLabel(app, "SELAMAT_DATANG.md"));
     await app.waitForText(".tab.active > span", "SELAMAT_DATANG.md");
-    const keystrokes = await findKeystrokes(app, options.repeats, text);
-    return {
-      "find keystroke, first effect": keystrokes.first,
-      "find keystroke, count shown": keystrokes.counted,
-      "find step": await findSteps(app, options.repeats, text),
-      "Light theme": await theme(app, options.repeats, "light", "☀️ Light"),
-      "Dark theme": await theme(app, options.repeats, "dark", "🌙 Dark"),
-      "tab switch back": await tabSwitches(app, options.repeats, "SELAMAT_DATANG.md", "small.md"),
-      "PageDown x30, longest frame gap": await pageDownGaps(app, options.repeats, 30),
-    };
+    const wanted = (action) =>
+      options.only === null ||
+      options.only.some((word) => action.includes(word));
+    const results = {};
+    // In this order: the find steps follow the keystrokes' find bar.
+    if (wanted("find")) {
+      const keystrokes = await findKeystrokes(app, options.repeats, text);
+      results["find keystroke, first effect"] = keystrokes.first;
+      results["find keystroke, count shown"] = keystrokes.counted;
+      results["find step"] = await findSteps(app, options.repeats, text);
+    }
+    if (wanted("theme")) {
+      results["Light theme"] = await theme(
+        app,
+        options.repeats,
+        "light",
+        "☀️ Light",
+      );
+      results["Dark theme"] = await theme(
+        app,
+        options.repeats,
+        "dark",
+        "🌙 Dark",
+      );
+    }
+    if (wanted("tab")) {
+      results["tab switch back"] = await tabSwitches(
+        app,
+        options.repeats,
+        "SELAMAT_DATANG.md",
+        "small.md",
+      );
+    }
+    if (wanted("PageDown")) {
+      results["PageDown x30, longest frame gap"] = await pageDownGaps(
+        app,
+        options.repeats,
+        30,
+      );
+    }
+    return results;
   } finally {
     await app?.stop().catch(() => undefined);
     await home.remove();
@@ -338,7 +401,11 @@ const rows = [];
 for (const size of options.sizes) {
   const results = await measureSize(options, size);
   for (const [action, times] of Object.entries(results)) {
-    rows.push([`${size} ${action}`, milliseconds(median(times)), milliseconds(Math.max(...times))]);
+    rows.push([
+      `${size} ${action}`,
+      milliseconds(median(times)),
+      milliseconds(Math.max(...times)),
+    ]);
     console.error(`${size} ${action}: ${times.map(milliseconds).join(", ")}`);
   }
 }
