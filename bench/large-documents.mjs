@@ -23,7 +23,7 @@ import { generateDocument, parseSize } from "./generate-document.mjs";
 import { runGnuplot } from "./lib/gnuplot.mjs";
 import { rerunInsideDisplay } from "./lib/inside-display.mjs";
 import { sampleMemory } from "./lib/memory-sampler.mjs";
-import { pageThreadCpuMs, treeCpuMs } from "./lib/process-tree.mjs";
+import { treeCpuMs, webCpuMs } from "./lib/process-tree.mjs";
 import { ARM_PROBE, DESCRIBE_BODY, readProbe } from "./lib/open-probe.mjs";
 import { startPageRenderer } from "./lib/page-render.mjs";
 import {
@@ -102,8 +102,10 @@ async function measureRun(document) {
     let menu;
     let cpuMs;
     let pageCpuMs;
+    let webProcessCpuMs;
     const cpuBefore = treeCpuMs(pid);
-    const pageCpuBefore = pageThreadCpuMs(pid);
+    const webCpuBefore = webCpuMs(pid);
+    const pageCpuBefore = webCpuMs(pid, { pageThread: true });
     try {
       await clickFileItem(app, document.name);
       await app.waitFor(async () => (await readProbe(app)).firstScreen !== null, {
@@ -123,7 +125,8 @@ async function measureRun(document) {
           throw error;
         });
       cpuMs = treeCpuMs(pid) - cpuBefore;
-      pageCpuMs = pageThreadCpuMs(pid) - pageCpuBefore;
+      webProcessCpuMs = webCpuMs(pid) - webCpuBefore;
+      pageCpuMs = webCpuMs(pid, { pageThread: true }) - pageCpuBefore;
     } finally {
       peak = memory.stop();
     }
@@ -156,6 +159,7 @@ async function measureRun(document) {
       peakPssKb: peak.pssKb,
       peakRssKb: peak.rssKb,
       cpuMs,
+      webProcessCpuMs,
       pageCpuMs,
       menu: menu.ms,
       menuDuringRender: menu.duringRender,
@@ -323,7 +327,8 @@ try {
       console.error(
         `${name} run ${run + 1}: first screen ${seconds(last.firstScreen)} s, full ` +
           `${seconds(last.full)} s, floor ${seconds(last.floor)} s, CPU ${seconds(last.cpuMs)} s ` +
-          `(page thread ${seconds(last.pageCpuMs)} s), peak Pss ` +
+          `(web process ${seconds(last.webProcessCpuMs)} s, its page thread ` +
+          `${seconds(last.pageCpuMs)} s), peak Pss ` +
           `${megabytes(last.peakPssKb)} MB (load ${formatLoad()}); frame gaps over 100 ms ` +
           `(ms after the click, ms long): ${JSON.stringify(last.longGaps)}`,
       );

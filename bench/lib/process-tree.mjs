@@ -92,16 +92,17 @@ export function treeCpuMs(rootPid) {
   return (ticks * 1000) / ticksPerSecond();
 }
 
-// CPU time used so far by the page's own thread: the main thread of each web
-// process in the tree, where the page's script, style and layout run (the
-// rest of a web process's time is its workers', its compilers' and its
-// collector's), in milliseconds.
-export function pageThreadCpuMs(rootPid) {
+// CPU time used so far by the web processes in the tree, in milliseconds:
+// all of their threads, or (`pageThread`) only the main thread of each,
+// where the page's script, style and layout run (the rest is the workers',
+// the compilers' and the collector's).
+export function webCpuMs(rootPid, { pageThread = false } = {}) {
   let ticks = 0;
   for (const process of processTree(rootPid)) {
     if (!process.name.startsWith("WebKitWebProces")) continue;
     try {
-      const { fields } = statFields(`${process.pid}/task/${process.pid}`);
+      const task = pageThread ? `${process.pid}/task/${process.pid}` : process.pid;
+      const { fields } = statFields(task);
       ticks += Number(fields[11]) + Number(fields[12]);
     } catch {
       // Ended meanwhile.
