@@ -1,7 +1,6 @@
 import { findMatches, lowerText } from "../logic/search";
 import type { ShownDocument, ShownPart } from "./shownDocument";
 import { blockAt, isShown } from "./sourceBlocks";
-import { blocksOf } from "./textBlocks";
 
 /** Where something of the source text shows: its block's element and, when visible, its text. */
 export interface Place {
@@ -79,7 +78,7 @@ export function placeOfSource(
 ): PlaceFinder | undefined {
   const part = partAt(document.parts(), offset);
   if (!part) return undefined;
-  const blocks = blocksOf(part.text);
+  const blocks = part.blocks();
   const local = offset - part.offset;
   const block = blockAt(blocks, local);
   if (!block) return undefined;

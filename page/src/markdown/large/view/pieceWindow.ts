@@ -27,6 +27,8 @@ interface PieceWindowOptions {
 /** A piece's top-level blocks as the renderer found them, and the text's line (from 1) where it starts. */
 export interface RenderedBlocks {
   line: number;
+  /** Lines of text the piece holds. */
+  lines: number;
   /** At offsets into the piece's text with line feeds only; none when the renderer gave none. */
   blocks?: SourceBlock[];
 }

@@ -36,7 +36,7 @@ export function showPieces(text: string, handlers: ShowHandlers): { stop(): void
       part.groups.forEach(handlers.notes);
       return;
     }
-    const blocks = { line: nextLine, blocks: part.blocks };
+    const blocks = { line: nextLine, lines: part.sourceLines, blocks: part.blocks };
     if (part.html !== "") {
       blocksSoFar = [blocks];
       handlers.piece(part.html, part.sourceLines, nextLine, blocksSoFar);

@@ -1,7 +1,9 @@
 // @vitest-environment jsdom
 import { describe, expect, it, vi } from "vitest";
 import { sourceBlocks } from "../../../navigation/sourceBlocks";
-import { everyCut, paths, showPiecewise } from "../../testSupport/sameAsWhole";
+import { everyCut, paths, piecewiseParts, showPiecewise } from "../../testSupport/sameAsWhole";
+import { countLines } from "../lines";
+import { createPieceWindow } from "./pieceWindow";
 import { registerShownPieces, shownPiecesIn } from "./shownPieces";
 
 vi.mock("../../../navigation/sourceBlocks", async (importOriginal) => {
@@ -49,5 +51,27 @@ describe.each(paths)("the parts of a large document rendered with %i helpers", (
 
     expect(parts.map((part) => part.blocks())).toEqual(expected);
     expect(sourceBlocks).not.toHaveBeenCalled();
+  });
+});
+
+describe("a large document still coming in", () => {
+  it("parses its last part, whose text runs on past the pieces in so far", () => {
+    const text = textFor(7);
+    const pieces = piecewiseParts(text, everyCut).filter((part) => part.kind === "piece");
+    const target = document.createElement("div");
+    const view = createPieceWindow(target);
+    let line = 1;
+    for (const piece of pieces.slice(0, 2)) {
+      view.addPiece(piece.html, piece.sourceLines, line, [
+        { line, lines: piece.sourceLines, blocks: piece.blocks },
+      ]);
+      line += piece.sourceLines;
+    }
+    expect(line).toBeLessThan(countLines(text) + 1);
+    registerShownPieces(target, view, text);
+    const parts = shownPiecesIn(target)!.parts();
+    const last = parts[parts.length - 1];
+    expect(last.blocks()).toEqual(sourceBlocks(last.text));
+    expect(last.blocks().length).toBeGreaterThan(pieces[1].blocks!.length);
   });
 });

@@ -12,10 +12,10 @@ import {
 import type { SourceBlock } from "../../../navigation/sourceBlocks";
 import { blocksOf } from "../../../navigation/textBlocks";
 import { offsetsInOriginal } from "../../withLineFeeds";
-import { LineWalker } from "../lines";
+import { countLines, LineWalker } from "../lines";
 import type { PieceWindow, PlacedPiece, RenderedBlocks } from "./pieceWindow";
 
-const shown = new WeakMap<Element, { pieces: PieceWindow; text: string }>();
+const shown = new WeakMap<Element, { pieces: PieceWindow; text: string; lastLine?: number }>();
 
 /** Makes the pieces of `text` in `blocks` reachable to links, the contents and find. */
 export function registerShownPieces(
@@ -73,15 +73,20 @@ function linkInPieces(pieces: PieceWindow, href: string, occurrence: number) {
 
 // A part's blocks as the renderer found them, at offsets into the part's
 // text (`starts` are where its pieces start in the whole text), where the
-// renderer gave them for all its pieces. Parsing the part here instead would
-// take about as long as the renderer took over it.
+// renderer gave them for all its pieces and those pieces hold all of the
+// part's text, up to `endLine`: the last part's text runs on to the end of
+// the document while later pieces are still coming. Parsing the part here
+// instead would take about as long as the renderer took over it.
 function blocksInPart(
   rendered: RenderedBlocks[] | undefined,
   starts: number[],
   partOffset: number,
   partText: string,
+  endLine: number,
 ): SourceBlock[] | undefined {
   if (!rendered?.every((piece) => piece.blocks)) return undefined;
+  const last = rendered[rendered.length - 1];
+  if (!last || last.line + last.lines < endLine) return undefined;
   // Only the part's first piece has elements, so the others' blocks need no
   // new element numbers.
   return rendered.flatMap((piece, index) => {
@@ -103,6 +108,8 @@ export function shownPiecesIn(blocks: Element): ShownDocument | undefined {
   const entry = shown.get(blocks);
   if (!entry) return undefined;
   const { pieces, text } = entry;
+  // The line after the document's last, where the last part ends.
+  const endOfText = () => (entry.lastLine ??= countLines(text) + 1);
   return {
     headings: () => pieces.placedPieces().flatMap((piece) => pieceHeadings(pieces, piece)),
     parts() {
@@ -126,7 +133,13 @@ export function shownPiecesIn(blocks: Element): ShownDocument | undefined {
           text: partText,
           blocks: () =>
             (blocks ??=
-              blocksInPart(rendered[index], starts[index], offset, partText) ?? blocksOf(partText)),
+              blocksInPart(
+                rendered[index],
+                starts[index],
+                offset,
+                partText,
+                placed[index + 1]?.line ?? endOfText(),
+              ) ?? blocksOf(partText)),
           shownElement(reveal: boolean) {
             if (reveal) pieces.fillNow(piece.element);
             else if (!piece.element.hasChildNodes()) return undefined;
