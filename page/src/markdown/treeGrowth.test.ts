@@ -13,6 +13,23 @@ import { piecewiseParts } from "./testSupport/sameAsWhole";
 // every element Array#indexOf looks at during the conversion. Doubling the document should
 // double it.
 
+// The elements Array#indexOf looks at while `run` runs.
+function indexOfWork(run: () => void): number {
+  let work = 0;
+  const { indexOf } = Array.prototype;
+  Array.prototype.indexOf = function (this: unknown[], ...parameters: [unknown, number?]) {
+    const at = indexOf.apply(this, parameters);
+    work += at === -1 ? this.length : at + 1;
+    return at;
+  };
+  try {
+    run();
+  } finally {
+    Array.prototype.indexOf = indexOf;
+  }
+  return work;
+}
+
 function conversionWork(text: string): number {
   const tree = fromMarkdown(text, { extensions: [gfm()], mdastExtensions: [gfmFromMarkdown()] });
   let work = 0;
@@ -24,26 +41,16 @@ function conversionWork(text: string): number {
       },
     });
   });
-  const { indexOf } = Array.prototype;
-  Array.prototype.indexOf = function (this: unknown[], ...parameters: [unknown, number?]) {
-    const at = indexOf.apply(this, parameters);
-    work += at === -1 ? this.length : at + 1;
-    return at;
-  };
-  try {
-    const counted = (handle: Handler): Handler =>
-      function (state, node, parent) {
-        work += 1;
-        return handle(state, node, parent);
-      };
-    const handlers = Object.fromEntries(
-      Object.entries(defaultHandlers).map(([type, handle]) => [type, counted(handle as Handler)]),
-    );
-    toHast(tree as Nodes, { handlers });
-  } finally {
-    Array.prototype.indexOf = indexOf;
-  }
-  return work;
+  const counted = (handle: Handler): Handler =>
+    function (state, node, parent) {
+      work += 1;
+      return handle(state, node, parent);
+    };
+  const handlers = Object.fromEntries(
+    Object.entries(defaultHandlers).map(([type, handle]) => [type, counted(handle as Handler)]),
+  );
+  const scanned = indexOfWork(() => toHast(tree as Nodes, { handlers }));
+  return work + scanned;
 }
 
 const lines = (count: number, line: (index: number) => string) =>
@@ -74,19 +81,9 @@ describe("numbering the footnotes of pieces parsed elsewhere", () => {
       lines(notes, (index) => `# Part ${index}\n\na [^${index}] b [^${index}]\n`) +
       "\n" +
       lines(notes, (index) => `[^${index}]: note ${index}`);
-    let work = 0;
-    const { indexOf } = Array.prototype;
-    Array.prototype.indexOf = function (this: unknown[], ...parameters: [unknown, number?]) {
-      const at = indexOf.apply(this, parameters);
-      work += at === -1 ? this.length : at + 1;
-      return at;
-    };
-    try {
+    return indexOfWork(() => {
       piecewiseParts(text, { firstPieceSize: 256, largestPieceSize: 1024 }, 1);
-    } finally {
-      Array.prototype.indexOf = indexOf;
-    }
-    return work;
+    });
   }
 
   it("grows with the number of footnotes", () => {
