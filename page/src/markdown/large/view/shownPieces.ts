@@ -15,7 +15,7 @@ import { offsetsInOriginal } from "../../withLineFeeds";
 import { countLines, LineWalker } from "../lines";
 import type { PieceWindow, PlacedPiece, RenderedBlocks } from "./pieceWindow";
 
-const shown = new WeakMap<Element, { pieces: PieceWindow; text: string; lastLine?: number }>();
+const shown = new WeakMap<Element, { pieces: PieceWindow; text: string; endLine?: number }>();
 
 /** Makes the pieces of `text` in `blocks` reachable to links, the contents and find. */
 export function registerShownPieces(
@@ -109,7 +109,7 @@ export function shownPiecesIn(blocks: Element): ShownDocument | undefined {
   if (!entry) return undefined;
   const { pieces, text } = entry;
   // The line after the document's last, where the last part ends.
-  const endOfText = () => (entry.lastLine ??= countLines(text) + 1);
+  const endOfText = () => (entry.endLine ??= countLines(text) + 1);
   return {
     headings: () => pieces.placedPieces().flatMap((piece) => pieceHeadings(pieces, piece)),
     parts() {
