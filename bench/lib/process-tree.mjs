@@ -77,13 +77,13 @@ function ticksPerSecond() {
   return clockTicksPerSecond;
 }
 
-// User and system CPU time used so far by the process and its descendants,
-// in milliseconds.
-export function treeCpuMs(rootPid) {
+// User and system CPU time used so far by the tasks at `paths` under /proc
+// (a process, or one thread as <pid>/task/<tid>), in milliseconds.
+function cpuMs(paths) {
   let ticks = 0;
-  for (const process of processTree(rootPid)) {
+  for (const path of paths) {
     try {
-      const { fields } = statFields(process.pid);
+      const { fields } = statFields(path);
       ticks += Number(fields[11]) + Number(fields[12]);
     } catch {
       // Ended meanwhile.
@@ -92,23 +92,21 @@ export function treeCpuMs(rootPid) {
   return (ticks * 1000) / ticksPerSecond();
 }
 
+// CPU time used so far by the process and its descendants, in milliseconds.
+export function treeCpuMs(rootPid) {
+  return cpuMs(processTree(rootPid).map(({ pid }) => pid));
+}
+
 // CPU time used so far by the web processes in the tree, in milliseconds:
 // all of their threads, or (`pageThread`) only the main thread of each,
 // where the page's script, style and layout run (the rest is the workers',
 // the compilers' and the collector's).
 export function webCpuMs(rootPid, { pageThread = false } = {}) {
-  let ticks = 0;
-  for (const process of processTree(rootPid)) {
-    if (!process.name.startsWith("WebKitWebProces")) continue;
-    try {
-      const task = pageThread ? `${process.pid}/task/${process.pid}` : process.pid;
-      const { fields } = statFields(task);
-      ticks += Number(fields[11]) + Number(fields[12]);
-    } catch {
-      // Ended meanwhile.
-    }
-  }
-  return (ticks * 1000) / ticksPerSecond();
+  return cpuMs(
+    processTree(rootPid)
+      .filter(({ name }) => name.startsWith("WebKitWebProces"))
+      .map(({ pid }) => (pageThread ? `${pid}/task/${pid}` : pid)),
+  );
 }
 
 // When the process started, in milliseconds since boot, in steps of one
