@@ -86,7 +86,8 @@ describe("numbering the footnotes of pieces parsed elsewhere", () => {
     });
   }
 
+  // Renders 3,000 pieces' worth of text through a helper: slow for a unit test.
   it("grows with the number of footnotes", () => {
     expect(numberingWork(2000)).toBeLessThanOrEqual(2.2 * numberingWork(1000));
-  });
+  }, 60_000);
 });

@@ -8,7 +8,7 @@ import {
   textToPlan,
   type PieceSizes,
 } from "../large/plan";
-import { HelperPieces, helperWork, parseStretch, readStretch } from "../large/workers";
+import { HelperPieces, helperWork, helpWithStretch, StretchReaders } from "../large/workers";
 import { renderedDocuments, type RenderedDocument } from "../large/renderCache";
 import { createPieceWindow, showPieces } from "../large/view";
 import { documentNodes } from "./documentNodes";
@@ -46,21 +46,24 @@ function helpedPlan(input: string, sizes: PieceSizes, helpers: number) {
   const plan = new PiecePlan(text, sizes, ends);
   const work = helperWork(plan);
   const helped = new HelperPieces(ends.length);
-  stretchesFrom(text, [0, ...ends])
-    .slice(1)
-    .forEach(({ from, text: stretch, last }, slot) => {
-      const request = { stretch, from, last, ends };
-      const found = readStretch(structuredClone(request))!;
-      plan.offer(
-        from,
-        found.map((cut) => cut + from),
-        last,
-        slot,
-      );
-      for (const piece of parseStretch(request, found, structuredClone(work), sizes)) {
-        helped.receive(slot, structuredClone({ kind: "parsed", ...piece }));
-      }
-    });
+  const stretches = stretchesFrom(text, [0, ...ends]);
+  // The cuts go to the plan as the render worker hands them over; nobody
+  // listens on these ports.
+  const readers = new StretchReaders(
+    ends.map(() => new MessageChannel().port1),
+    stretches,
+  );
+  readers.attach(plan);
+  stretches.slice(1).forEach(({ from, text: stretch, last }, slot) => {
+    const request = structuredClone({ stretch, from, last, ends, work });
+    // Reads a few pieces long, so that pieces left open at the end of a read
+    // are parsed too.
+    for (const message of helpWithStretch(request, sizes, 3 * sizes.largestPieceSize)) {
+      const copy = structuredClone(message);
+      if (copy.kind === "cuts") readers.answer(slot, copy.cuts, copy.done);
+      else helped.receive(slot, copy);
+    }
+  });
   const elsewhere = (index: number) => {
     const { start, piece } = plan.entries[index];
     return helped.take(start, piece.text.length, plan.parser(index));

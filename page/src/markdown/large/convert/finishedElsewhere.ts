@@ -43,16 +43,19 @@ export function placeholderMarker(text: string): string {
 }
 
 /**
- * Converts and writes out one piece parsed as knowing of `labels`. Each
- * reference's placeholder is numbered by its label's place among the labels
- * its references may use (see `referencedLabels`).
+ * Converts and writes out one piece parsed as knowing of `labels`, which may
+ * follow from its own definitions; its tree's offsets start `offset` before
+ * the piece. Each reference's placeholder is numbered by its label's place
+ * among the labels its references may use (see `referencedLabels`).
  */
 export function finishApart(
   children: RootContent[],
-  labels: Labels,
+  labelsKnown: Labels | ((definitions: PieceDefinitions) => Labels),
   marker: string,
+  offset = 0,
 ): ParsedElsewhere {
   const definitions = definitionsIn(children);
+  const labels = typeof labelsKnown === "function" ? labelsKnown(definitions) : labelsKnown;
   const shared = emptySharedState();
   shared.definitionById = new Map<string, Definition>(
     referencedLabels(labels, definitions).map((label, number) => [
@@ -74,7 +77,7 @@ export function finishApart(
     link.children = [{ type: "text", value: `${marker}F${number}` }];
     return sup;
   };
-  const blocks = blocksOfTree({ type: "root", children });
+  const blocks = blocksOfTree({ type: "root", children }, (at) => at - offset);
   const tree = createConverterOver(shared, { footnoteReference }).convert(children);
   const html = pieceTreeHtml(finishPiece(tree));
   return { labels, definitions, html, blocks, footnotes, marker };

@@ -2,16 +2,9 @@ import type { RootContent } from "mdast";
 import { blocksOfTree, type SourceBlock } from "../../../navigation/treeBlocks";
 import { countLines } from "../lines";
 import { parsePiece, type Labels } from "../parse";
-import {
-  defaultPieceSizes,
-  PiecePlan,
-  textToPlan,
-  type LabelKind,
-  type Piece,
-  type PieceSizes,
-} from "../plan";
+import { defaultPieceSizes, PiecePlan, textToPlan, type LabelKind, type PieceSizes } from "../plan";
 import { definitionsIn, referencedLabels, type PieceDefinitions } from "./definitions";
-import { fillPlaceholders, finishApart, type ParsedElsewhere } from "./finishedElsewhere";
+import { fillPlaceholders, type ParsedElsewhere } from "./finishedElsewhere";
 import { finishPiece } from "./finishPiece";
 import { footnotesToHtml, pieceTreeHtml, type HtmlPart } from "./pieceHtml";
 import { createConverterOver, emptySharedState } from "./piecesToHast";
@@ -30,32 +23,10 @@ interface ParsedHere {
   children?: RootContent[];
 }
 
-/** A piece for another thread to parse, where it starts in the text, with the labels to parse it with. */
-export interface PieceToParse {
-  start: number;
-  piece: Piece;
-  labels: Labels;
-}
-
 function sameLabels(a: Labels, b: Labels): boolean {
   const same = (x: readonly string[], y: readonly string[]) =>
     x.length === y.length && x.every((key, index) => key === y[index]);
   return same(a.links, b.links) && same(a.footnotes, b.footnotes);
-}
-
-/**
- * Parses and finishes a helper's pieces as the renderer would parse them
- * first, for the renderer to take over; `marker` is the placeholders' (see
- * `placeholderMarker`).
- */
-export function* parseForRenderer(
-  work: readonly PieceToParse[],
-  marker: string,
-): Generator<ParsedElsewhere & { start: number; length: number }, void, undefined> {
-  for (const { start, piece, labels } of work) {
-    const length = piece.text.length;
-    yield { start, length, ...finishApart(parsePiece(piece, labels), labels, marker) };
-  }
 }
 
 /**
@@ -73,8 +44,9 @@ export function* renderPieces(
 
 /**
  * `renderPieces` for a text already planned. `parsedElsewhere` may hand over
- * pieces that another thread has parsed (see `parseForRenderer`); the rest
- * are parsed here.
+ * pieces that another thread has parsed and finished apart (see
+ * `finishApart`) as this renderer would parse them first; the rest are parsed
+ * here.
  */
 export function* renderPlannedPieces(
   plan: PiecePlan,

@@ -1,3 +1,4 @@
 // One piece parsed as it parses inside the whole text.
+export { readBlockPass, treeOfBlockPass, type BlockPass } from "./blockPass";
 export { type Labels } from "./knownLabels";
 export { parsePiece } from "./parsePiece";

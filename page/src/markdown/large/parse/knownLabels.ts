@@ -8,6 +8,25 @@ export interface Labels {
 
 type WithFootnotes = ParseContext & { gfmFootnotes?: string[] };
 
+/** Adds `labels` to the labels the parser has seen defined. */
+export function tellParser(context: ParseContext, labels: Labels) {
+  const parser = context as WithFootnotes;
+  // One at a time: tens of thousands of labels would overflow the stack as
+  // the arguments of one call.
+  for (const label of labels.links) parser.defined.push(label);
+  const footnotes = (parser.gfmFootnotes ??= []);
+  for (const label of labels.footnotes) footnotes.push(label);
+}
+
+/** The labels the parser has seen defined, its own and those it was told of. */
+export function labelsKnownTo(context: ParseContext): {
+  links: Set<string>;
+  footnotes: Set<string>;
+} {
+  const parser = context as WithFootnotes;
+  return { links: new Set(parser.defined), footnotes: new Set(parser.gfmFootnotes) };
+}
+
 /**
  * A parser extension that tells the parser of definitions made elsewhere in
  * the text, as if it had parsed them itself. The parser keeps the labels it has
@@ -22,12 +41,7 @@ export function knownLabels(labels: Labels): Extension {
   const tell: Tokenizer = function (this, _effects, _ok, nok) {
     if (!told) {
       told = true;
-      const parser = this.parser as WithFootnotes;
-      // One at a time: tens of thousands of labels would overflow the stack
-      // as the arguments of one call.
-      for (const label of labels.links) parser.defined.push(label);
-      const footnotes = (parser.gfmFootnotes ??= []);
-      for (const label of labels.footnotes) footnotes.push(label);
+      tellParser(this.parser, labels);
     }
     return nok;
   };

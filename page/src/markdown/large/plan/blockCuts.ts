@@ -1,6 +1,5 @@
-import { parse, preprocess } from "micromark";
-import { gfm } from "micromark-extension-gfm";
 import type { Event, Token, TokenizeContext } from "micromark-util-types";
+import { readBlockPass, type BlockPass } from "../parse";
 
 // Where top-level blocks end, as the parser itself sees them. The parser's
 // block pass (containers and flow, before the inline content is parsed) is a
@@ -45,10 +44,7 @@ const trivia = new Set(["lineEnding", "lineEndingBlank", "linePrefix", "whitespa
 type FlowToken = Token & { _tokenizer?: Tokenizer };
 
 // Top-level containers, and every flow construct at the top of its flow.
-function blockSpans(text: string) {
-  const events: Event[] = parse({ extensions: [gfm()] })
-    .document()
-    .write(preprocess()(text, undefined, true));
+function blockSpans(text: string, events: Event[]) {
   // The parser's offsets start after a leading byte-order mark.
   const shift = text.charCodeAt(0) === BYTE_ORDER_MARK ? 1 : 0;
   const containers: Span[] = [];
@@ -97,9 +93,9 @@ function blockSpans(text: string) {
   return { containers, constructs };
 }
 
-// Every cut in `text`, read as a text of its own.
-function cutsIn(text: string): number[] {
-  const { containers, constructs } = blockSpans(text);
+// Every cut in `text`, read as a text of its own, whose block pass is `events`.
+function cutsIn(text: string, events: Event[]): number[] {
+  const { containers, constructs } = blockSpans(text, events);
   const cuts: number[] = [];
   let container = 0;
   let construct = 0;
@@ -176,13 +172,31 @@ function lasting(cuts: number[], stretch: string, last: boolean): number[] {
 }
 
 /**
- * The cuts in `stretch`, a part of a text that starts at one of its cuts (or
- * at its start) and ends at a line end; `last` says whether it ends the text.
- * The cuts are offsets in the stretch; none is on its last line unless it
- * ends the text.
+ * `nextStretch` read within `stretch`, a part of a text that starts at one of
+ * its cuts (or at its start) and ends at a line end; `last` says whether it
+ * ends the text. The cuts are offsets in the stretch; none is on its last line
+ * unless it ends the text.
  */
+export function nextStretchIn(
+  stretch: string,
+  from: number,
+  last: boolean,
+  length = STRETCH_LENGTH,
+): StretchRead {
+  const read = nextStretch(stretch, from, length);
+  if (read.last) read.cuts = lasting(read.cuts, stretch, last);
+  return read;
+}
+
+/** Every cut of `nextStretchIn`, reading on from the last cut each time. */
 export function cutsInStretch(stretch: string, last: boolean): number[] {
-  return lasting(findCutPoints(stretch), stretch, last);
+  const cuts: number[] = [];
+  for (let from = 0; ;) {
+    const read = nextStretchIn(stretch, from, last);
+    for (const cut of read.cuts) cuts.push(cut);
+    if (read.last) return cuts;
+    from = read.cuts[read.cuts.length - 1];
+  }
 }
 
 // The block pass reads this much of the text at a time.
@@ -194,24 +208,41 @@ function stretchEnd(text: string, from: number, length: number): number {
   return feed === -1 ? text.length : feed + 1;
 }
 
+/** One stretch's block pass and the cuts it gives, as offsets in the whole text. */
+export interface StretchRead {
+  cuts: number[];
+  /** Whether the stretch reaches the end of the text. */
+  last: boolean;
+  /** The stretch's own text, and its block pass, where offsets start at `from`. */
+  stretch: string;
+  pass: BlockPass;
+}
+
 /**
  * The next cuts of `text` after `from`, which is a cut or the start, read in
  * one stretch of about `length` characters, or a longer one when a block
- * outlasts it; `last` says whether the text has been read to its end.
+ * outlasts it.
  */
+export function nextStretch(text: string, from: number, length = STRETCH_LENGTH): StretchRead {
+  for (let reach = length; ; reach *= 2) {
+    const to = stretchEnd(text, from, reach);
+    const last = to === text.length;
+    const stretch = text.slice(from, to);
+    const pass = readBlockPass(stretch);
+    const cuts = lasting(cutsIn(stretch, pass.events), stretch, last).map((cut) => cut + from);
+    // With no cut found, one block is longer than the stretch.
+    if (last || cuts.length > 0) return { cuts, last, stretch, pass };
+  }
+}
+
+/** The cuts of `nextStretch`; `last` says whether the text has been read to its end. */
 export function nextCuts(
   text: string,
   from: number,
   length = STRETCH_LENGTH,
 ): { cuts: number[]; last: boolean } {
-  for (let reach = length; ; reach *= 2) {
-    const to = stretchEnd(text, from, reach);
-    const last = to === text.length;
-    const stretch = text.slice(from, to);
-    const cuts = lasting(cutsIn(stretch), stretch, last).map((cut) => cut + from);
-    // With no cut found, one block is longer than the stretch.
-    if (last || cuts.length > 0) return { cuts, last };
-  }
+  const { cuts, last } = nextStretch(text, from, length);
+  return { cuts, last };
 }
 
 /**

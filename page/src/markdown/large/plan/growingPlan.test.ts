@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { findCutPoints } from "./blockCuts";
-import { piecesFrom, PiecePlan } from "./growingPlan";
+import { PiecePlan, StretchPieces } from "./growingPlan";
 import { longestRenderedLine, textToPlan, tooLongToRender } from "./textToPlan";
 import type { PieceSizes } from "./splitIntoPieces";
 
@@ -54,13 +54,12 @@ describe("PiecePlan", () => {
     expect(plan.entries).toEqual(expected.entries);
     const helped = plan.entries.filter((_, index) => plan.parser(index) === 1);
     expect(helped.map((entry) => entry.start)).toEqual(
-      piecesFrom(
-        stretch,
-        ends[0],
-        { cuts: [...cuts, ends[1]].map((cut) => cut - ends[0]), last: false },
-        sizes,
-        ends,
-      ).map((entry) => entry.start),
+      new StretchPieces(stretch, ends[0], sizes, ends)
+        .take(
+          [...cuts, ends[1]].map((cut) => cut - ends[0]),
+          false,
+        )
+        .map((entry) => entry.start),
     );
     expect(helped.length).toBeGreaterThan(1);
     expect(helped.every((entry) => entry.start >= ends[0] && entry.start < ends[1])).toBe(true);

@@ -74,6 +74,8 @@ export class PiecePlan {
   private readonly cutter: PieceCutter;
   private readonly ends: ReadonlySet<number>;
   private readonly offers = new Map<number, Offer>();
+  // Where each worker's last offer ends, for the next to go on from.
+  private readonly offeredTo = new Map<number, number>();
   private readonly parsedBy = new Map<number, number>();
   private readonly sites: DefinitionSites;
 
@@ -102,11 +104,15 @@ export class PiecePlan {
   }
 
   /**
-   * The cuts that worker `by` read from `from`, one of the plan's ends, to
-   * take once the plan reaches it as a cut; `last` when they reach the end.
+   * The cuts that worker `by` read from `from`, one of the plan's ends or the
+   * last cut it offered before, to take once the plan reaches it as a cut;
+   * `last` when they reach the end.
    */
   offer(from: number, cuts: readonly number[], last: boolean, by: number) {
-    if (this.ends.has(from) && from >= this.known) this.offers.set(from, { cuts, last, by });
+    const goesOn = this.offeredTo.get(by) === from;
+    if (!(this.ends.has(from) || goesOn) || from < this.known) return;
+    this.offers.set(from, { cuts, last, by });
+    if (cuts.length > 0) this.offeredTo.set(by, cuts[cuts.length - 1]);
   }
 
   /** Plans on: takes the cuts offered from where the plan is, or reads the next stretch. */
@@ -226,31 +232,53 @@ export class PiecePlan {
 }
 
 /**
- * The pieces a worker that read the block pass of `stretch`, which starts at
- * `from`, one of a plan's `ends`, finds in it (`cuts`: offsets in the
- * stretch; `last` when it ends the text): those the plan cuts alike once it
- * takes these cuts.
+ * The pieces a worker that reads the block pass of `stretch`, which starts at
+ * `from`, one of a plan's `ends`, finds in it, as its cuts come in: those the
+ * plan cuts alike once it takes these cuts. No piece is found after the
+ * first of `ends` beyond `from`, where another worker's pieces start.
  */
-export function piecesFrom(
-  stretch: string,
-  from: number,
-  { cuts, last }: { cuts: readonly number[]; last: boolean },
-  sizes: PieceSizes,
-  ends: readonly number[],
-): PieceEntry[] {
-  const stops = new Set(ends);
-  const cutter = new PieceCutter(from, sizes, stops);
-  const pieces: PieceEntry[] = [];
-  for (const cut of cuts) {
-    const start = cutter.cut(cut + from);
-    if (start !== undefined) {
-      pieces.push({ ...pieceEntry(stretch, start - from, cut), start });
+export class StretchPieces {
+  private readonly stops: ReadonlySet<number>;
+  private readonly cutter: PieceCutter;
+  /** Whether no more pieces will be found. */
+  ended = false;
+
+  constructor(
+    private readonly stretch: string,
+    private readonly from: number,
+    sizes: PieceSizes,
+    ends: readonly number[],
+  ) {
+    this.stops = new Set(ends);
+    this.cutter = new PieceCutter(from, sizes, this.stops);
+  }
+
+  /** Where the piece not yet ended starts, as an offset in the stretch. */
+  get openFrom(): number {
+    return this.cutter.openFrom - this.from;
+  }
+
+  /**
+   * The pieces that the next `cuts` end (offsets in the stretch, in order,
+   * after those given before); `last` once the stretch is read to the end of
+   * the text, which ends the last piece.
+   */
+  take(cuts: readonly number[], last: boolean): PieceEntry[] {
+    const pieces: PieceEntry[] = [];
+    for (const cut of cuts) {
+      if (this.ended) return pieces;
+      const start = this.cutter.cut(cut + this.from);
+      if (start !== undefined) pieces.push(this.entry(start, cut));
+      if (this.stops.has(cut + this.from)) this.ended = true;
     }
-    if (stops.has(cut + from)) return pieces;
+    if (last && !this.ended) {
+      pieces.push(this.entry(this.cutter.openFrom, this.stretch.length));
+      this.ended = true;
+    }
+    return pieces;
   }
-  if (last) {
-    const start = cutter.openFrom;
-    pieces.push({ ...pieceEntry(stretch, start - from, stretch.length), start });
+
+  private entry(start: number, end: number): PieceEntry {
+    return { ...pieceEntry(this.stretch, start - this.from, end), start };
   }
-  return pieces;
 }

@@ -3,11 +3,19 @@
 export {
   cutPointsInStretches,
   cutsInStretch,
+  nextStretchIn,
   findCutPoints,
   guessStretches,
   stretchesFrom,
   type GuessedStretch,
+  type StretchRead,
 } from "./blockCuts";
-export { firstLabelsOf, piecesFrom, PiecePlan, type LabelKind } from "./growingPlan";
+export {
+  firstLabelsOf,
+  PiecePlan,
+  StretchPieces,
+  type LabelKind,
+  type PieceEntry,
+} from "./growingPlan";
 export { defaultPieceSizes, type Piece, type PieceSizes } from "./splitIntoPieces";
 export { longestRenderedLine, textToPlan } from "./textToPlan";

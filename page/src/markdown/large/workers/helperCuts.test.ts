@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it } from "vitest";
 import { findCutPoints, PiecePlan, type PieceSizes } from "../plan";
-import { readStretch, StretchReaders, stretchesToRead } from "./helperCuts";
+import { helpWithStretch, StretchReaders, stretchesToRead } from "./helperCuts";
 import type { CutsReply, CutsRequest } from "./renderProtocol";
 
 const sizes: PieceSizes = { firstPieceSize: 8, largestPieceSize: 16 };
@@ -23,12 +23,15 @@ function helperPorts(answers: Answer[], readers: () => StretchReaders) {
     channels.push(channel);
     channel.port2.onmessage = ({ data }: MessageEvent<CutsRequest>) => {
       asked.push(data);
-      const cuts = answer === "cuts" ? readStretch(data) : null;
-      if (answer !== "silent")
-        channel.port2.postMessage({ kind: "cuts", cuts } satisfies CutsReply);
+      if (answer === "null") {
+        channel.port2.postMessage({ kind: "cuts", cuts: null, done: true } satisfies CutsReply);
+      } else if (answer === "cuts") {
+        // A short read at a time: the cuts come in several parts.
+        for (const reply of helpWithStretch(data, sizes, 20)) channel.port2.postMessage(reply);
+      }
     };
     channel.port1.onmessage = ({ data }: MessageEvent<CutsReply>) =>
-      readers().answer(slot, data.cuts);
+      readers().answer(slot, data.cuts, data.done);
     return channel.port1;
   });
   return { ports, asked };
@@ -97,5 +100,35 @@ describe("StretchReaders", () => {
     expect(beside[0]).toBeLessThan((beside[1] - beside[0]) * 0.75);
     const [, alone] = stretchesToRead(long, 1);
     expect(Math.abs(alone.from - long.length / 2)).toBeLessThan(long.length / 20);
+  });
+});
+
+describe("helpWithStretch", () => {
+  const work = { defined: { links: ["NEAR"], footnotes: [] }, marker: "qvmark" };
+  // Short blocks, then one paragraph longer than a read with no cut inside
+  // it, then short blocks with a reference: a read ends no piece, so the
+  // piece open across it is parsed apart from the reads.
+  const paragraph = Array.from({ length: 12 }, (_, n) => `line ${n} of one paragraph`).join("\n");
+  const stretch = `# start\n\na\n\n${paragraph}\n\nb [x][near]\n\n- c\n- d\n\n[far]: /f\n\n# end\n`;
+  const parsedPieces = (readLength: number) =>
+    [...helpWithStretch({ stretch, from: 40, last: true, ends: [40], work }, sizes, readLength)]
+      .flatMap((message) => (message.kind === "parsed" ? [message] : []))
+      // A definition's place is that in the text the parse read.
+      .map(({ definitions, ...piece }) => ({
+        ...piece,
+        definitions: [...definitions.links].map(([key, { url }]) => [key, url]),
+      }));
+
+  it("finishes every piece as one read of the whole stretch does, however short the reads", () => {
+    const whole = parsedPieces(Infinity);
+    expect(whole).toHaveLength(3);
+    expect(whole[1].labels.links).toEqual(["NEAR"]);
+    expect(whole.map(({ start, length }) => [start, length])).toEqual(
+      whole.map((_, index) => [
+        40 + whole.slice(0, index).reduce((sum, { length }) => sum + length, 0),
+        whole[index].length,
+      ]),
+    );
+    for (const readLength of [12, 30, 64]) expect(parsedPieces(readLength)).toEqual(whole);
   });
 });

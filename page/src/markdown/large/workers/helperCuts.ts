@@ -1,14 +1,18 @@
+import type { RootContent } from "mdast";
 import {
-  cutsInStretch,
-  guessStretches,
-  type GuessedStretch,
-  firstLabelsOf,
-  piecesFrom,
-  type PiecePlan,
   defaultPieceSizes,
+  firstLabelsOf,
+  guessStretches,
+  nextStretchIn,
+  StretchPieces,
+  type GuessedStretch,
+  type PieceEntry,
+  type PiecePlan,
+  type StretchRead,
 } from "../plan";
-import type { CutsRequest, HelperWork } from "./renderProtocol";
-import { parseForRenderer, placeholderMarker } from "../convert";
+import { parsePiece, treeOfBlockPass, type Labels } from "../parse";
+import type { CutsReply, CutsRequest, HelperWork, ParsedPiece } from "./renderProtocol";
+import { finishApart, placeholderMarker } from "../convert";
 
 // Beside several helpers the render worker reads this share of the text's
 // block pass, against one for each helper: it also parses its own stretch's
@@ -21,18 +25,34 @@ export function stretchesToRead(text: string, helpers: number): GuessedStretch[]
   return guessStretches(text, helpers + 1, undefined, helpers === 1 ? 1 : RENDERER_SHARE);
 }
 
+// Where a helper will offer its next cuts from, and the wait for them.
+interface Awaited {
+  from: number;
+  arrived: Promise<void>;
+  arrive(): void;
+}
+
+function awaitedAt(from: number): Awaited {
+  let arrive!: () => void;
+  const arrived = new Promise<void>((resolve) => (arrive = resolve));
+  return { from, arrived, arrive };
+}
+
 /**
  * The block pass of a text read side by side: the helpers on `ports` each
- * read a stretch that starts at a likely cut (see `stretchesToRead`) and the plan
- * takes their cuts once it reaches that start as a cut; where it does not,
- * it reads on itself. Replies come in through `answer`.
+ * read a stretch that starts at a likely cut (see `stretchesToRead`), and
+ * send its cuts a part at a time; the plan takes them once it reaches that
+ * start as a cut, and where it does not, it reads on itself. Replies come in
+ * through `answer`.
  */
 export class StretchReaders {
   /** Where the helpers' stretches start, in slot order. */
   readonly ends: number[];
   private readonly stretches: GuessedStretch[];
-  private readonly settled: Promise<void>[];
-  private readonly answers: ((cuts: readonly number[] | null) => void)[] = [];
+  // What each helper is still to send; undefined once it is done.
+  private readonly next: (Awaited | undefined)[];
+  private readonly done: Promise<void>[];
+  private readonly finish: (() => void)[] = [];
   private plan: PiecePlan | undefined;
   // Cuts that came before the plan was made.
   private readonly early: Parameters<PiecePlan["offer"]>[] = [];
@@ -46,28 +66,24 @@ export class StretchReaders {
   ) {
     this.stretches = stretches.slice(1);
     this.ends = this.stretches.map(({ from }) => from);
-    this.settled = this.stretches.map(
-      ({ from, last }, slot) =>
-        new Promise<void>((resolve) => {
-          this.answers[slot] = (cuts) => {
-            if (cuts) {
-              const offer = [from, cuts.map((cut) => cut + from), last, slot] as const;
-              if (this.plan) this.plan.offer(...offer);
-              else this.early.push([...offer]);
-            }
-            this.answers[slot] = () => undefined;
-            resolve();
-          };
-        }),
+    this.next = this.ends.map(awaitedAt);
+    this.done = this.ends.map(
+      (_, slot) => new Promise<void>((resolve) => (this.finish[slot] = resolve)),
     );
   }
 
-  /** Sends the helpers their stretches to read. */
-  ask() {
+  /** Sends the helpers their stretches to read, and `work` to do with them. */
+  ask(work?: HelperWork) {
     if (this.asked) return;
     this.asked = true;
     this.stretches.forEach(({ from, text: stretch, last }, slot) =>
-      this.ports[slot].postMessage({ stretch, from, last, ends: this.ends } satisfies CutsRequest),
+      this.ports[slot].postMessage({
+        stretch,
+        from,
+        last,
+        ends: this.ends,
+        work,
+      } satisfies CutsRequest),
     );
   }
 
@@ -77,9 +93,27 @@ export class StretchReaders {
     for (const offer of this.early.splice(0)) plan.offer(...offer);
   }
 
-  /** Helper `slot` found `cuts` in its stretch, or could not (`null`): the plan then reads it itself. */
-  answer(slot: number, cuts: readonly number[] | null) {
-    this.answers[slot]?.(cuts);
+  /**
+   * Helper `slot` found `cuts` in its stretch after those it sent before
+   * (`done` when they are its last), or could not (`null`): the plan then
+   * reads on itself.
+   */
+  answer(slot: number, cuts: readonly number[] | null, done = true) {
+    const awaited = this.next[slot];
+    if (!awaited) return;
+    const { from, last } = this.stretches[slot];
+    if (cuts && cuts.length === 0 && !done) return;
+    if (cuts) {
+      const found = cuts.map((cut) => cut + from);
+      const offer = [awaited.from, found, last && done, slot] as const;
+      if (this.plan) this.plan.offer(...offer);
+      else this.early.push([...offer]);
+      this.next[slot] = done ? undefined : awaitedAt(found[found.length - 1]);
+    } else {
+      this.next[slot] = undefined;
+    }
+    if (!this.next[slot]) this.finish[slot]();
+    awaited.arrive();
   }
 
   /** Helper `slot` is gone. */
@@ -87,36 +121,23 @@ export class StretchReaders {
     this.answer(slot, null);
   }
 
-  /** Settles once every helper has answered or is gone. */
+  /** Settles once every helper has sent its last cuts or is gone. */
   get allAnswered(): Promise<unknown> {
-    return Promise.all(this.settled);
+    return Promise.all(this.done);
   }
 
   /**
    * Plans on until `enough()` says so or every piece is planned, waiting for
-   * a helper's cuts where the plan has reached the start of its stretch,
+   * a helper's cuts where the plan has reached the place it reads on from,
    * once the helpers have been asked.
    */
   async planUntil(enough: () => boolean) {
     const plan = this.plan!;
     while (!enough() && !plan.complete) {
-      const slot = this.ends.indexOf(plan.readTo);
-      if (slot >= 0 && this.asked) await this.settled[slot];
-      plan.readOn();
+      const awaited = this.asked ? this.next.find((next) => next?.from === plan.readTo) : undefined;
+      if (awaited) await awaited.arrived;
+      else plan.readOn();
     }
-  }
-}
-
-/**
- * The cuts a helper reads in its stretch, which starts at `from` in the
- * text and ends at a line end (`last`: at the text's end), as offsets in the
- * stretch; `null` where they could not be found.
- */
-export function readStretch({ stretch, last }: CutsRequest): number[] | null {
-  try {
-    return cutsInStretch(stretch, last);
-  } catch {
-    return null;
   }
 }
 
@@ -129,25 +150,109 @@ export function helperWork(plan: PiecePlan): HelperWork {
   };
 }
 
+type DefinedSets = { links: Set<string>; footnotes: Set<string> };
+
+// Every label that the pieces of one read are parsed as knowing of from
+// elsewhere, as the render worker would parse each first.
+function firstLabelsOfAll(pieces: readonly PieceEntry[], defined: DefinedSets): Labels {
+  const links = new Set<string>();
+  const footnotes = new Set<string>();
+  for (const { candidates } of pieces) {
+    const first = firstLabelsOf(candidates, defined);
+    for (const key of first.links) links.add(key);
+    for (const key of first.footnotes) footnotes.add(key);
+  }
+  return { links: [...links], footnotes: [...footnotes] };
+}
+
+// A piece parsed within a longer text knew of every label that text's parse
+// knew of: those it uses and does not define itself are the labels it was
+// parsed as knowing of from elsewhere.
+const knownFromElsewhere =
+  ({ candidates }: PieceEntry, known: DefinedSets) =>
+  (own: { links: ReadonlyMap<string, unknown>; footnotes: ReadonlyMap<string, unknown> }) => ({
+    links: [...candidates.links].filter((key) => !own.links.has(key) && known.links.has(key)),
+    footnotes: [...candidates.footnotes].filter(
+      (key) => !own.footnotes.has(key) && known.footnotes.has(key),
+    ),
+  });
+
 /**
- * Parses and finishes, in order, the pieces of the stretch a helper was
- * asked to read (`request`), in which it found `cuts`, as the render worker
- * would parse them first, cut as a plan of `sizes` cuts them.
+ * The pieces that one read of the block pass ends, parsed from that pass
+ * (the tree's top-level blocks split at the pieces' ends) and finished. A
+ * piece that began before the read is parsed alone.
  */
-export function parseStretch(
-  { stretch, from, last, ends }: CutsRequest,
-  cuts: readonly number[],
-  { defined, marker }: HelperWork,
+function* finishRead(
+  read: StretchRead,
+  readFrom: number,
+  pieces: readonly PieceEntry[],
+  from: number,
+  { marker }: HelperWork,
+  defined: DefinedSets,
+): Generator<ParsedPiece, void, undefined> {
+  const within = pieces.filter(({ start }) => start - from >= readFrom);
+  const parsed =
+    within.length > 0 ? treeOfBlockPass(read.pass, firstLabelsOfAll(within, defined)) : undefined;
+  const children = parsed?.tree.children ?? [];
+  let next = 0;
+  for (const entry of pieces) {
+    const { start, piece } = entry;
+    const length = piece.text.length;
+    if (!parsed || start - from < readFrom) {
+      const labels = firstLabelsOf(entry.candidates, defined);
+      yield {
+        kind: "parsed",
+        start,
+        length,
+        ...finishApart(parsePiece(piece, labels), labels, marker),
+      };
+      continue;
+    }
+    const offset = start - from - readFrom;
+    const own: RootContent[] = [];
+    for (; next < children.length; next += 1) {
+      const at = children[next].position!.start.offset!;
+      if (at >= offset + length) break;
+      if (at >= offset) own.push(children[next]);
+    }
+    const labels = knownFromElsewhere(entry, parsed.known);
+    yield { kind: "parsed", start, length, ...finishApart(own, labels, marker, offset) };
+  }
+}
+
+/**
+ * What a helper sends back for `request`, in order: the cuts it reads in its
+ * stretch, a stretch of the block pass at a time, and when it is given work,
+ * after each such read, the pieces those cuts end, parsed and finished as
+ * the render worker would parse them first, cut as a plan of `sizes` cuts
+ * them; the block pass reads about `readLength` characters at a time. Each
+ * piece is parsed from the block pass that found its cuts, so no text is read
+ * twice over, but for the start of a piece left open at the end of a read:
+ * the next read starts there, so that the piece is parsed whole.
+ */
+export function* helpWithStretch(
+  { stretch, from, last, ends, work }: CutsRequest,
   sizes = defaultPieceSizes,
-) {
-  const labels = { links: new Set(defined.links), footnotes: new Set(defined.footnotes) };
-  const pieces = piecesFrom(stretch, from, { cuts, last }, sizes, ends);
-  return parseForRenderer(
-    pieces.map(({ start, piece, candidates }) => ({
-      start,
-      piece,
-      labels: firstLabelsOf(candidates, labels),
-    })),
-    marker,
-  );
+  readLength?: number,
+): Generator<CutsReply | ParsedPiece, void, undefined> {
+  const pieces = new StretchPieces(stretch, from, sizes, ends);
+  pieces.ended = !work;
+  const defined = work && {
+    links: new Set(work.defined.links),
+    footnotes: new Set(work.defined.footnotes),
+  };
+  let told = -1;
+  for (let readFrom = 0; ;) {
+    const read = nextStretchIn(stretch, readFrom, last, readLength);
+    const fresh = read.cuts.filter((cut) => cut > told);
+    if (fresh.length > 0) told = fresh[fresh.length - 1];
+    yield { kind: "cuts", cuts: fresh, done: read.last };
+    if (work && defined && !pieces.ended) {
+      const ended = pieces.take(fresh, read.last && last);
+      yield* finishRead(read, readFrom, ended, from, work, defined);
+    }
+    if (read.last) return;
+    const open = pieces.openFrom;
+    readFrom = !pieces.ended && open > readFrom ? open : read.cuts[read.cuts.length - 1];
+  }
 }

@@ -38,18 +38,17 @@ export interface WarmUp {
 /**
  * Asks a worker to help another: to read the block pass of the stretch of
  * the text that comes over `port` from the render worker, as a
- * {@link CutsRequest}, then, once a {@link HelperWork} comes, to parse and
- * finish that stretch's pieces and send them back there.
+ * {@link CutsRequest}, and, when it brings work, to parse and finish that
+ * stretch's pieces and send them back there.
  */
 export interface HelpRequest {
   port: MessagePort;
 }
 
 /**
- * Tells a helper to parse and finish its stretch's pieces, in order: the
- * labels that may be defined anywhere in the text, and the marker for its
- * placeholders. Sent once the first piece is out, or at once where there
- * are processors to spare.
+ * What a helper needs to parse and finish its stretch's pieces: the labels
+ * that may be defined anywhere in the text, and the marker for its
+ * placeholders.
  */
 export interface HelperWork {
   defined: { links: string[]; footnotes: string[] };
@@ -65,17 +64,25 @@ export interface CutsRequest {
   from: number;
   last: boolean;
   ends: number[];
+  /** Without it the helper only reads the cuts. */
+  work?: HelperWork;
 }
 
-/** The cuts in the stretch asked for, or `null` where they could not be found. */
+/**
+ * The next cuts in the stretch asked for, after those sent before, as offsets
+ * in the stretch; `done` with the last of them. `null` where they could not
+ * be found: none follow.
+ */
 export interface CutsReply {
   kind: "cuts";
   cuts: number[] | null;
+  done: boolean;
 }
 
 /** A piece a helper parsed, where it starts in the text and how long it is. */
-export type HelperMessage =
-  ({ kind: "parsed"; start: number; length: number } & ParsedElsewhere) | { kind: "finished" };
+export type ParsedPiece = { kind: "parsed"; start: number; length: number } & ParsedElsewhere;
+
+export type HelperMessage = ParsedPiece | { kind: "finished" };
 
 export type RenderReply = { job: number } & (
   | { kind: "part"; part: HtmlPart }

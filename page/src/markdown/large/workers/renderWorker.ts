@@ -1,11 +1,5 @@
 import { PiecePlan, defaultPieceSizes, textToPlan } from "../plan";
-import {
-  helperWork,
-  parseStretch,
-  readStretch,
-  StretchReaders,
-  stretchesToRead,
-} from "./helperCuts";
+import { helperWork, helpWithStretch, StretchReaders, stretchesToRead } from "./helperCuts";
 import {
   failureMessage,
   type CutsReply,
@@ -15,7 +9,6 @@ import {
   type HelpRequest,
   type RenderReply,
   type RenderRequest,
-  type HelperWork,
   type TextSource,
   type WarmUp,
 } from "./renderProtocol";
@@ -29,8 +22,9 @@ import { warmUpText } from "./warmUpText";
 // wants by terminating the worker, so one job runs at a time, to its end.
 //
 // Parsing is most of the work, so other workers may help: each helper reads
-// the block pass of a stretch of the text, then parses and finishes that
-// stretch's pieces and sends their HTML over. This worker does the same for
+// the block pass of a stretch of the text a part at a time, sends the cuts it
+// finds, then parses and finishes the pieces they end and sends their HTML
+// over. This worker does the same for
 // the first, shorter stretch, plans on as the cuts come in, and puts the
 // pieces in document order, filling in what depends on the rest of the text.
 // Nothing is shown before it is final: a piece waits for the plan to reach
@@ -70,7 +64,7 @@ async function render({ job, source, helpers: ports, onlyCuts = false }: RenderR
     const helped = new HelperPieces(onlyCuts ? 0 : ports.length);
     ports.forEach((port, slot) => {
       port.onmessage = ({ data }: MessageEvent<CutsReply | HelperMessage>) => {
-        if (data.kind === "cuts") readers.answer(slot, data.cuts);
+        if (data.kind === "cuts") readers.answer(slot, data.cuts, data.done);
         else helped.receive(slot, data);
       };
     });
@@ -96,11 +90,8 @@ async function render({ job, source, helpers: ports, onlyCuts = false }: RenderR
     // not wait for them.
     let helpersWait = !onlyCuts && ports.length > 0;
     const startHelpers = () => {
-      readers.ask();
-      if (!helpersWait) return;
+      readers.ask(onlyCuts ? undefined : helperWork(plan));
       helpersWait = false;
-      const work = helperWork(plan);
-      for (const port of ports) port.postMessage(work);
     };
     const parsedElsewhere = (index: number) => {
       const { start, piece } = plan.entries[index];
@@ -137,15 +128,10 @@ async function render({ job, source, helpers: ports, onlyCuts = false }: RenderR
 async function help({ port }: HelpRequest) {
   try {
     const request = await nextMessage<CutsRequest>(port);
-    const cuts = readStretch(request);
-    port.postMessage({ kind: "cuts", cuts } satisfies CutsReply);
-    const work = await nextMessage<HelperWork>(port);
-    if (!cuts) return;
-    for (const parsed of parseStretch(request, cuts, work)) {
-      port.postMessage({ kind: "parsed", ...parsed } satisfies HelperMessage);
-    }
+    for (const message of helpWithStretch(request)) port.postMessage(message);
   } catch {
-    // The render worker parses whatever is missing itself.
+    // The render worker reads on and parses whatever is missing itself.
+    port.postMessage({ kind: "cuts", cuts: null, done: true } satisfies CutsReply);
   } finally {
     port.postMessage({ kind: "finished" } satisfies HelperMessage);
     port.close();
