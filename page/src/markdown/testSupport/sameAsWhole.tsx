@@ -56,9 +56,7 @@ function helpedPlan(input: string, sizes: PieceSizes, helpers: number) {
   readers.attach(plan);
   stretches.slice(1).forEach(({ from, text: stretch, last }, slot) => {
     const request = structuredClone({ stretch, from, last, ends, work });
-    // Reads a few pieces long, so that pieces left open at the end of a read
-    // are parsed too.
-    for (const message of helpWithStretch(request, sizes, 3 * sizes.largestPieceSize)) {
+    for (const message of helpWithStretch(request, sizes)) {
       const copy = structuredClone(message);
       if (copy.kind === "cuts") readers.answer(slot, copy.cuts, copy.done);
       else helped.receive(slot, copy);

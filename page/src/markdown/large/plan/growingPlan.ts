@@ -129,7 +129,8 @@ export class PiecePlan {
   }
 
   // A cut at another worker's start ends what is taken here: from there on
-  // that worker's cuts are taken, once offered.
+  // that worker's cuts are taken, once offered. The last cut of each part
+  // another worker offers ends a piece, as it ends one there.
   private take(cuts: readonly number[], last: boolean, by?: number) {
     for (const cut of cuts) {
       if (cut <= this.known) continue;
@@ -138,7 +139,11 @@ export class PiecePlan {
       this.known = cut;
       if (this.ends.has(cut)) return;
     }
-    if (!last) return;
+    if (!last) {
+      const start = by === undefined ? undefined : this.cutter.endAt(this.known);
+      if (start !== undefined) this.add(start, this.known, by);
+      return;
+    }
     this.add(this.cutter.openFrom, this.text.length, by);
     this.complete = true;
   }
@@ -253,15 +258,11 @@ export class StretchPieces {
     this.cutter = new PieceCutter(from, sizes, this.stops);
   }
 
-  /** Where the piece not yet ended starts, as an offset in the stretch. */
-  get openFrom(): number {
-    return this.cutter.openFrom - this.from;
-  }
-
   /**
-   * The pieces that the next `cuts` end (offsets in the stretch, in order,
-   * after those given before); `last` once the stretch is read to the end of
-   * the text, which ends the last piece.
+   * The pieces that the next part of the cuts ends (offsets in the stretch,
+   * in order, after those given before): the last cut of a part ends a piece,
+   * as a plan that takes the part ends one there; `last` once the stretch is
+   * read to the end of the text, which ends the last piece instead.
    */
   take(cuts: readonly number[], last: boolean): PieceEntry[] {
     const pieces: PieceEntry[] = [];
@@ -271,10 +272,11 @@ export class StretchPieces {
       if (start !== undefined) pieces.push(this.entry(start, cut));
       if (this.stops.has(cut + this.from)) this.ended = true;
     }
-    if (last && !this.ended) {
-      pieces.push(this.entry(this.cutter.openFrom, this.stretch.length));
-      this.ended = true;
-    }
+    if (this.ended) return pieces;
+    const end = last ? this.stretch.length : cuts[cuts.length - 1];
+    const start = end === undefined ? undefined : this.cutter.endAt(end + this.from);
+    if (start !== undefined) pieces.push(this.entry(start, end!));
+    this.ended = last;
     return pieces;
   }
 

@@ -46,6 +46,15 @@ export class PieceCutter {
     return this.start;
   }
 
+  /** Ends the open piece at `cut`, whatever its size; its start, if it was not empty. */
+  endAt(cut: number): number | undefined {
+    if (cut <= this.start) return undefined;
+    const start = this.start;
+    this.start = cut;
+    this.count += 1;
+    return start;
+  }
+
   /** The start of the piece that ends at `cut`, if one does. */
   cut(cut: number): number | undefined {
     const { firstPieceSize, largestPieceSize } = this.sizes;

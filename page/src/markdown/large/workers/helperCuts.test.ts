@@ -1,4 +1,6 @@
 import { afterEach, describe, expect, it } from "vitest";
+import { finishApart } from "../convert";
+import { parsePiece } from "../parse";
 import { findCutPoints, PiecePlan, type PieceSizes } from "../plan";
 import { helpWithStretch, StretchReaders, stretchesToRead } from "./helperCuts";
 import type { CutsReply, CutsRequest } from "./renderProtocol";
@@ -37,11 +39,22 @@ function helperPorts(answers: Answer[], readers: () => StretchReaders) {
   return { ports, asked };
 }
 
-// The plan one reader makes alone, its pieces ending at the same starts.
-function planAlone(text: string, ends: number[]) {
+// The piece starts of the plan one reader makes alone, its pieces ending at
+// the same starts.
+function startsAlone(text: string, ends: number[]) {
   const plan = new PiecePlan(text, sizes, ends);
   plan.hasPiece(Infinity);
-  return plan.entries;
+  return plan.entries.map(({ start }) => start);
+}
+
+// Beside helpers the plan also ends a piece where each part of a helper's cuts
+// ends; otherwise it cuts as one reader alone does, and its pieces are the text.
+function expectAsAlone(plan: PiecePlan, text: string, ends: number[]) {
+  const starts = plan.entries.map(({ start }) => start);
+  const cuts = new Set([0, ...findCutPoints(text)]);
+  expect(starts.every((start) => cuts.has(start))).toBe(true);
+  expect(startsAlone(text, ends).every((start) => starts.includes(start))).toBe(true);
+  expect(plan.entries.map(({ piece }) => piece.text).join("")).toBe(text);
 }
 
 async function planBeside(text: string, answers: Answer[], lose?: number) {
@@ -77,7 +90,7 @@ describe("StretchReaders", () => {
     ],
   ])("plans what one reader alone plans: %s", async (_name, text, answers, parsers) => {
     const { plan, asked, helped, ends } = await planBeside(text, answers);
-    expect(plan.entries).toEqual(planAlone(text, ends));
+    expectAsAlone(plan, text, ends);
     expect(asked).toHaveLength(answers.length);
     expect(asked.map(({ from }) => from)).toEqual(ends);
     // Pieces after a start that is a cut go to the helper that read from there.
@@ -90,7 +103,7 @@ describe("StretchReaders", () => {
 
   it("reads a lost helper's stretch itself", async () => {
     const { plan, helped, ends } = await planBeside(headings, ["cuts", "silent"], 1);
-    expect(plan.entries).toEqual(planAlone(headings, ends));
+    expectAsAlone(plan, headings, ends);
     expect([...helped].sort()).toEqual([0, undefined]);
   });
 
@@ -105,30 +118,33 @@ describe("StretchReaders", () => {
 
 describe("helpWithStretch", () => {
   const work = { defined: { links: ["NEAR"], footnotes: [] }, marker: "qvmark" };
-  // Short blocks, then one paragraph longer than a read with no cut inside
-  // it, then short blocks with a reference: a read ends no piece, so the
-  // piece open across it is parsed apart from the reads.
+  // One paragraph longer than a read, so that one read ends no piece, and a
+  // reference defined elsewhere and one defined in the stretch.
   const paragraph = Array.from({ length: 12 }, (_, n) => `line ${n} of one paragraph`).join("\n");
-  const stretch = `# start\n\na\n\n${paragraph}\n\nb [x][near]\n\n- c\n- d\n\n[far]: /f\n\n# end\n`;
-  const parsedPieces = (readLength: number) =>
-    [...helpWithStretch({ stretch, from: 40, last: true, ends: [40], work }, sizes, readLength)]
-      .flatMap((message) => (message.kind === "parsed" ? [message] : []))
-      // A definition's place is that in the text the parse read.
-      .map(({ definitions, ...piece }) => ({
-        ...piece,
-        definitions: [...definitions.links].map(([key, { url }]) => [key, url]),
-      }));
+  const stretch = `# start\n\na [y][far]\n\n${paragraph}\n\nb [x][near]\n\n- c\n- d\n\n[far]: /f\n\n# end\n`;
 
-  it("finishes every piece as one read of the whole stretch does, however short the reads", () => {
-    const whole = parsedPieces(Infinity);
-    expect(whole).toHaveLength(3);
-    expect(whole[1].labels.links).toEqual(["NEAR"]);
-    expect(whole.map(({ start, length }) => [start, length])).toEqual(
-      whole.map((_, index) => [
-        40 + whole.slice(0, index).reduce((sum, { length }) => sum + length, 0),
-        whole[index].length,
-      ]),
-    );
-    for (const readLength of [12, 30, 64]) expect(parsedPieces(readLength)).toEqual(whole);
-  });
+  it.each([12, 30, 64, Infinity])(
+    "finishes each piece as parsing it alone does, reading %s characters at a time",
+    (readLength) => {
+      const messages = [
+        ...helpWithStretch({ stretch, from: 40, last: true, ends: [40], work }, sizes, readLength),
+      ];
+      const pieces = messages.flatMap((message) => (message.kind === "parsed" ? [message] : []));
+      const cuts = messages.flatMap((message) => (message.kind === "cuts" ? message.cuts! : []));
+      expect(cuts).toEqual(findCutPoints(stretch));
+      let at = 0;
+      for (const { start, length, labels, html, blocks } of pieces) {
+        expect(start - 40).toBe(at);
+        const text = stretch.slice(at, at + length);
+        const alone = finishApart(parsePiece({ text }, labels), labels, work.marker);
+        expect({ html, blocks }).toEqual({ html: alone.html, blocks: alone.blocks });
+        at += length;
+      }
+      expect(at).toBe(stretch.length);
+      const near = pieces.find(({ start, length }) =>
+        stretch.slice(start - 40, start - 40 + length).includes("[near]"),
+      );
+      expect(near?.labels.links).toEqual(["NEAR"]);
+    },
+  );
 });

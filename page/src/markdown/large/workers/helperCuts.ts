@@ -10,7 +10,7 @@ import {
   type PiecePlan,
   type StretchRead,
 } from "../plan";
-import { parsePiece, treeOfBlockPass, type Labels } from "../parse";
+import { treeOfBlockPass, type Labels } from "../parse";
 import type { CutsReply, CutsRequest, HelperWork, ParsedPiece } from "./renderProtocol";
 import { finishApart, placeholderMarker } from "../convert";
 
@@ -178,81 +178,69 @@ const knownFromElsewhere =
   });
 
 /**
- * The pieces that one read of the block pass ends, parsed from that pass
- * (the tree's top-level blocks split at the pieces' ends) and finished. A
- * piece that began before the read is parsed alone.
+ * The pieces that one read of the block pass ends, parsed from that pass:
+ * the tree's top-level blocks are split at the pieces' ends, and each piece
+ * is finished with the labels the read's parse knew of.
  */
 function* finishRead(
   read: StretchRead,
   readFrom: number,
   pieces: readonly PieceEntry[],
   from: number,
-  { marker }: HelperWork,
+  marker: string,
   defined: DefinedSets,
 ): Generator<ParsedPiece, void, undefined> {
-  const within = pieces.filter(({ start }) => start - from >= readFrom);
-  const parsed =
-    within.length > 0 ? treeOfBlockPass(read.pass, firstLabelsOfAll(within, defined)) : undefined;
-  const children = parsed?.tree.children ?? [];
+  if (pieces.length === 0) return;
+  const { tree, known } = treeOfBlockPass(read.pass, firstLabelsOfAll(pieces, defined));
+  const { children } = tree;
   let next = 0;
   for (const entry of pieces) {
-    const { start, piece } = entry;
-    const length = piece.text.length;
-    if (!parsed || start - from < readFrom) {
-      const labels = firstLabelsOf(entry.candidates, defined);
-      yield {
-        kind: "parsed",
-        start,
-        length,
-        ...finishApart(parsePiece(piece, labels), labels, marker),
-      };
-      continue;
-    }
-    const offset = start - from - readFrom;
+    const length = entry.piece.text.length;
+    const offset = entry.start - from - readFrom;
     const own: RootContent[] = [];
     for (; next < children.length; next += 1) {
-      const at = children[next].position!.start.offset!;
-      if (at >= offset + length) break;
-      if (at >= offset) own.push(children[next]);
+      if (children[next].position!.start.offset! >= offset + length) break;
+      own.push(children[next]);
     }
-    const labels = knownFromElsewhere(entry, parsed.known);
-    yield { kind: "parsed", start, length, ...finishApart(own, labels, marker, offset) };
+    const labels = knownFromElsewhere(entry, known);
+    yield {
+      kind: "parsed",
+      start: entry.start,
+      length,
+      ...finishApart(own, labels, marker, offset),
+    };
   }
 }
 
 /**
  * What a helper sends back for `request`, in order: the cuts it reads in its
- * stretch, a stretch of the block pass at a time, and when it is given work,
- * after each such read, the pieces those cuts end, parsed and finished as
- * the render worker would parse them first, cut as a plan of `sizes` cuts
- * them; the block pass reads about `readLength` characters at a time. Each
- * piece is parsed from the block pass that found its cuts, so no text is read
- * twice over, but for the start of a piece left open at the end of a read:
- * the next read starts there, so that the piece is parsed whole.
+ * stretch, a part of the block pass at a time, each about `readLength`
+ * characters long, and when it is given work, after each part, the pieces
+ * that part's cuts end, parsed and finished as the render worker would parse
+ * them first, cut as a plan of `sizes` cuts them. Each part ends a piece, so
+ * that every piece is parsed from the block pass that found its cuts and no
+ * text is read twice.
  */
 export function* helpWithStretch(
   { stretch, from, last, ends, work }: CutsRequest,
   sizes = defaultPieceSizes,
-  readLength?: number,
+  readLength = sizes.largestPieceSize,
 ): Generator<CutsReply | ParsedPiece, void, undefined> {
+  // Without work no piece is wanted.
   const pieces = new StretchPieces(stretch, from, sizes, ends);
   pieces.ended = !work;
   const defined = work && {
     links: new Set(work.defined.links),
     footnotes: new Set(work.defined.footnotes),
   };
-  let told = -1;
   for (let readFrom = 0; ;) {
     const read = nextStretchIn(stretch, readFrom, last, readLength);
-    const fresh = read.cuts.filter((cut) => cut > told);
-    if (fresh.length > 0) told = fresh[fresh.length - 1];
-    yield { kind: "cuts", cuts: fresh, done: read.last };
+    yield { kind: "cuts", cuts: read.cuts, done: read.last };
     if (work && defined && !pieces.ended) {
-      const ended = pieces.take(fresh, read.last && last);
-      yield* finishRead(read, readFrom, ended, from, work, defined);
+      const ended = pieces.take(read.cuts, read.last && last);
+      yield* finishRead(read, readFrom, ended, from, work.marker, defined);
     }
     if (read.last) return;
-    const open = pieces.openFrom;
-    readFrom = !pieces.ended && open > readFrom ? open : read.cuts[read.cuts.length - 1];
+    readFrom = read.cuts[read.cuts.length - 1];
   }
 }
