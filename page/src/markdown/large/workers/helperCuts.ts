@@ -215,7 +215,7 @@ function* finishRead(
 /**
  * What a helper sends back for `request`, in order: the cuts it reads in its
  * stretch, a part of the block pass at a time, each about `readLength`
- * characters long, and when it is given work, after each part, the pieces
+ * characters long (a piece's, with work), and when it is given work, after each part, the pieces
  * that part's cuts end, parsed and finished as the render worker would parse
  * them first, cut as a plan of `sizes` cuts them. Each part ends a piece, so
  * that every piece is parsed from the block pass that found its cuts and no
@@ -224,9 +224,10 @@ function* finishRead(
 export function* helpWithStretch(
   { stretch, from, last, ends, work }: CutsRequest,
   sizes = defaultPieceSizes,
-  readLength = sizes.largestPieceSize,
+  readLength = work ? sizes.largestPieceSize : undefined,
 ): Generator<CutsReply | ParsedPiece, void, undefined> {
-  // Without work no piece is wanted.
+  // Without work no piece is wanted, and the block pass reads as far at a
+  // time as the plan's own.
   const pieces = new StretchPieces(stretch, from, sizes, ends);
   pieces.ended = !work;
   const defined = work && {
