@@ -260,12 +260,33 @@ describe("a render job in a worker", () => {
     // makes them ready again.
     prepareRenderWorker();
     const alive = () => FakeWorker.made.filter((worker) => !worker.terminated);
-    expect(alive()).toHaveLength(2);
+    expect(alive()).toHaveLength(1);
     renderer.reply({ job: job.job, kind: "done" });
     expect(await long.outcome).toBe("done");
     prepareRenderWorker();
-    // The render worker made ready meanwhile, and three helpers.
+    // A fresh render worker in place of the one that rendered it, and three helpers.
     expect(alive()).toHaveLength(4);
+  });
+
+  it("makes no worker ready while a job renders, and makes them ready after it", async () => {
+    vi.stubGlobal("navigator", { hardwareConcurrency: 4 });
+    FakeWorker.made = [];
+    setRenderWorkerFactory(() => new FakeWorker() as unknown as Worker, { helpers: true });
+    const job = recorder();
+    startRenderJob("text", job.handlers);
+    expect(FakeWorker.made).toHaveLength(4);
+    // A newly shown document's view asks while the job is still rendering.
+    prepareRenderWorker();
+    expect(FakeWorker.made).toHaveLength(4);
+    const renderer = FakeWorker.made[0];
+    renderer.reply({ job: (renderer.requests[0] as RenderRequest).job, kind: "done" });
+    expect(await job.outcome).toBe("done");
+    prepareRenderWorker();
+    // The render worker is kept; three fresh helpers are made and warmed.
+    expect(FakeWorker.made).toHaveLength(7);
+    expect(FakeWorker.made.slice(4).map((worker) => worker.requests)).toEqual(
+      Array.from({ length: 3 }, () => [{ warmUp: true }]),
+    );
   });
 
   it.each([2, 4])(

@@ -37,8 +37,11 @@ let idleWorker: Worker | undefined;
 // Helpers made ready ahead of the first large document: a helper that has to
 // compile the parser while it parses takes far longer over its share.
 const idleHelpers: Worker[] = [];
-// Jobs under way whose text is too long for helpers.
-let unhelpedJobs = 0;
+// Jobs under way in workers. Workers are made ready only while there is
+// none: one made ready then would compile and warm up beside the job's own,
+// slowing it and adding its heap to the job's, for a document not yet asked
+// for.
+let jobsUnderWay = 0;
 let lastJob = 0;
 
 /**
@@ -50,7 +53,7 @@ export function setRenderWorkerFactory(
   { helpers = false }: { helpers?: boolean } = {},
 ) {
   releaseIdleRenderWorkers();
-  unhelpedJobs = 0;
+  jobsUnderWay = 0;
   createWorker = factory;
   helpersWanted = helpers;
 }
@@ -83,8 +86,9 @@ function warmedUp(worker: Worker | undefined): Worker | undefined {
  * does not wait for the renderer to load, compile and warm up.
  */
 export function prepareRenderWorker() {
+  if (jobsUnderWay > 0) return;
   idleWorker ??= warmedUp(newWorker());
-  while (unhelpedJobs === 0 && idleHelpers.length < helperCount()) {
+  while (idleHelpers.length < helperCount()) {
     const helper = warmedUp(newWorker());
     if (!helper) break;
     idleHelpers.push(helper);
@@ -174,15 +178,14 @@ export function startRenderJob(text: string, handlers: RenderJobHandlers): Rende
   const helped = text.length <= helpedUpTo;
   const helpers = startHelpers(job, worker, helperCount());
   // A text too long for helpers to parse needs all the memory it can get:
-  // they only read the block pass beside the render worker and go, none is
-  // made ready while it renders, and the next document's view makes them
-  // ready again.
+  // they only read the block pass beside the render worker and go, and the
+  // next document's view makes them ready again.
   if (!helped) {
-    unhelpedJobs += 1;
     for (const helper of idleHelpers.splice(0)) helper.terminate();
   }
+  jobsUnderWay += 1;
   const finish = () => {
-    if (!helped && !settled) unhelpedJobs -= 1;
+    if (!settled) jobsUnderWay -= 1;
     settled = true;
     worker.onmessage = null;
     worker.onerror = null;
