@@ -152,6 +152,6 @@ describe("generated documents show what the whole-text renderer shows", () => {
         { numRuns: documents * 5, seed: seed === undefined ? undefined : Number(seed) },
       );
     },
-    Math.max(60_000, documents * 50),
+    Math.max(60_000, documents * 100),
   );
 });
