@@ -47,12 +47,9 @@ function helpedPlan(input: string, sizes: PieceSizes, helpers: number) {
   const work = helperWork(plan);
   const helped = new HelperPieces(ends.length);
   const stretches = stretchesFrom(text, [0, ...ends]);
-  // The cuts go to the plan as the render worker hands them over; nobody
-  // listens on these ports.
-  const readers = new StretchReaders(
-    ends.map(() => new MessageChannel().port1),
-    stretches,
-  );
+  // The cuts go to the plan as the render worker hands them over; the
+  // stretches are handed out here, so the readers need no ports.
+  const readers = new StretchReaders([], stretches);
   readers.attach(plan);
   stretches.slice(1).forEach(({ from, text: stretch, last }, slot) => {
     const request = structuredClone({ stretch, from, last, ends, work });

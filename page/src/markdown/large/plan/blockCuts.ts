@@ -188,15 +188,9 @@ export function nextStretchIn(
   return read;
 }
 
-/** Every cut of `nextStretchIn`, reading on from the last cut each time. */
+/** Every cut `nextStretchIn` gives in `stretch`, read from its start to its end. */
 export function cutsInStretch(stretch: string, last: boolean): number[] {
-  const cuts: number[] = [];
-  for (let from = 0; ;) {
-    const read = nextStretchIn(stretch, from, last);
-    for (const cut of read.cuts) cuts.push(cut);
-    if (read.last) return cuts;
-    from = read.cuts[read.cuts.length - 1];
-  }
+  return lasting(findCutPoints(stretch), stretch, last);
 }
 
 // The block pass reads this much of the text at a time.

@@ -245,8 +245,7 @@ export class PiecePlan {
 export class StretchPieces {
   private readonly stops: ReadonlySet<number>;
   private readonly cutter: PieceCutter;
-  /** Whether no more pieces will be found. */
-  ended = false;
+  private over = false;
 
   constructor(
     private readonly stretch: string,
@@ -258,6 +257,11 @@ export class StretchPieces {
     this.cutter = new PieceCutter(from, sizes, this.stops);
   }
 
+  /** Whether no more pieces will be found. */
+  get ended(): boolean {
+    return this.over;
+  }
+
   /**
    * The pieces that the next part of the cuts ends (offsets in the stretch,
    * in order, after those given before): the last cut of a part ends a piece,
@@ -267,16 +271,16 @@ export class StretchPieces {
   take(cuts: readonly number[], last: boolean): PieceEntry[] {
     const pieces: PieceEntry[] = [];
     for (const cut of cuts) {
-      if (this.ended) return pieces;
+      if (this.over) return pieces;
       const start = this.cutter.cut(cut + this.from);
       if (start !== undefined) pieces.push(this.entry(start, cut));
-      if (this.stops.has(cut + this.from)) this.ended = true;
+      if (this.stops.has(cut + this.from)) this.over = true;
     }
-    if (this.ended) return pieces;
+    if (this.over) return pieces;
     const end = last ? this.stretch.length : cuts[cuts.length - 1];
     const start = end === undefined ? undefined : this.cutter.endAt(end + this.from);
     if (start !== undefined) pieces.push(this.entry(start, end!));
-    this.ended = last;
+    this.over = last;
     return pieces;
   }
 

@@ -118,8 +118,8 @@ describe("StretchReaders", () => {
 
 describe("helpWithStretch", () => {
   const work = { defined: { links: ["NEAR"], footnotes: [] }, marker: "qvmark" };
-  // One paragraph longer than a read, so that one read ends no piece, and a
-  // reference defined elsewhere and one defined in the stretch.
+  // One paragraph longer than the shorter reads, which then read on past it,
+  // and a reference defined elsewhere and one defined in the stretch.
   const paragraph = Array.from({ length: 12 }, (_, n) => `line ${n} of one paragraph`).join("\n");
   const stretch = `# start\n\na [y][far]\n\n${paragraph}\n\nb [x][near]\n\n- c\n- d\n\n[far]: /f\n\n# end\n`;
 

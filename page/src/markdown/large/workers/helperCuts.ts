@@ -72,10 +72,14 @@ export class StretchReaders {
     );
   }
 
-  /** Sends the helpers their stretches to read, and `work` to do with them. */
-  ask(work?: HelperWork) {
+  /**
+   * Sends the helpers their stretches to read, and the work that `workFor`
+   * makes to do with them, the first time only.
+   */
+  ask(workFor?: () => HelperWork) {
     if (this.asked) return;
     this.asked = true;
+    const work = workFor?.();
     this.stretches.forEach(({ from, text: stretch, last }, slot) =>
       this.ports[slot].postMessage({
         stretch,
@@ -215,11 +219,11 @@ function* finishRead(
 /**
  * What a helper sends back for `request`, in order: the cuts it reads in its
  * stretch, a part of the block pass at a time, each about `readLength`
- * characters long (a piece's, with work), and when it is given work, after each part, the pieces
- * that part's cuts end, parsed and finished as the render worker would parse
- * them first, cut as a plan of `sizes` cuts them. Each part ends a piece, so
- * that every piece is parsed from the block pass that found its cuts and no
- * text is read twice.
+ * characters long (a piece's, with work), and when it is given work, after
+ * each part, the pieces that part's cuts end, parsed and finished as the
+ * render worker would parse them first, cut as a plan of `sizes` cuts them.
+ * Each part ends a piece, so that every piece is parsed from the block pass
+ * that found its cuts and no text is read twice.
  */
 export function* helpWithStretch(
   { stretch, from, last, ends, work }: CutsRequest,
@@ -228,18 +232,18 @@ export function* helpWithStretch(
 ): Generator<CutsReply | ParsedPiece, void, undefined> {
   // Without work no piece is wanted, and the block pass reads as far at a
   // time as the plan's own.
-  const pieces = new StretchPieces(stretch, from, sizes, ends);
-  pieces.ended = !work;
-  const defined = work && {
-    links: new Set(work.defined.links),
-    footnotes: new Set(work.defined.footnotes),
+  const parsing = work && {
+    pieces: new StretchPieces(stretch, from, sizes, ends),
+    marker: work.marker,
+    defined: { links: new Set(work.defined.links), footnotes: new Set(work.defined.footnotes) },
   };
   for (let readFrom = 0; ;) {
     const read = nextStretchIn(stretch, readFrom, last, readLength);
     yield { kind: "cuts", cuts: read.cuts, done: read.last };
-    if (work && defined && !pieces.ended) {
+    if (parsing && !parsing.pieces.ended) {
+      const { pieces, marker, defined } = parsing;
       const ended = pieces.take(read.cuts, read.last && last);
-      yield* finishRead(read, readFrom, ended, from, work.marker, defined);
+      yield* finishRead(read, readFrom, ended, from, marker, defined);
     }
     if (read.last) return;
     readFrom = read.cuts[read.cuts.length - 1];

@@ -24,9 +24,9 @@ import { warmUpText } from "./warmUpText";
 // Parsing is most of the work, so other workers may help: each helper reads
 // the block pass of a stretch of the text a part at a time, sends the cuts it
 // finds, then parses and finishes the pieces they end and sends their HTML
-// over. This worker does the same for
-// the first, shorter stretch, plans on as the cuts come in, and puts the
-// pieces in document order, filling in what depends on the rest of the text.
+// over. This worker does the same for the first, shorter stretch, plans on as
+// the cuts come in, and puts the pieces in document order, filling in what
+// depends on the rest of the text.
 // Nothing is shown before it is final: a piece waits for the plan to reach
 // the definitions its labels most likely use, and is parsed again here when
 // the labels it was parsed with turn out wrong.
@@ -90,7 +90,7 @@ async function render({ job, source, helpers: ports, onlyCuts = false }: RenderR
     // not wait for them.
     let helpersWait = !onlyCuts && ports.length > 0;
     const startHelpers = () => {
-      readers.ask(onlyCuts ? undefined : helperWork(plan));
+      readers.ask(onlyCuts ? undefined : () => helperWork(plan));
       helpersWait = false;
     };
     const parsedElsewhere = (index: number) => {
