@@ -24,7 +24,7 @@ const publicFaces: Record<string, string[]> = {
     "renderPieces",
     "renderPlannedPieces",
   ],
-  parse: ["BlockPass", "Labels", "parsePiece", "readBlockPass", "treeOfBlockPass"],
+  parse: ["BlockPass", "Labels", "parsePiece", "piecesOfRead", "readBlockPass"],
   plan: [
     "GuessedStretch",
     "LabelKind",
@@ -38,7 +38,7 @@ const publicFaces: Record<string, string[]> = {
     "cutsInStretch",
     "defaultPieceSizes",
     "findCutPoints",
-    "firstLabelsOf",
+    "firstLabelsOfAll",
     "guessStretches",
     "longestRenderedLine",
     "nextStretchIn",

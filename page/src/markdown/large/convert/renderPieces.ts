@@ -1,8 +1,15 @@
 import type { RootContent } from "mdast";
 import { blocksOfTree, type SourceBlock } from "../../../navigation/treeBlocks";
 import { countLines } from "../lines";
-import { parsePiece, type Labels } from "../parse";
-import { defaultPieceSizes, PiecePlan, textToPlan, type LabelKind, type PieceSizes } from "../plan";
+import { parsePiece, piecesOfRead, type Labels } from "../parse";
+import {
+  defaultPieceSizes,
+  firstLabelsOfAll,
+  PiecePlan,
+  textToPlan,
+  type LabelKind,
+  type PieceSizes,
+} from "../plan";
 import { definitionsIn, referencedLabels, type PieceDefinitions } from "./definitions";
 import { fillPlaceholders, type ParsedElsewhere } from "./finishedElsewhere";
 import { finishPiece } from "./finishPiece";
@@ -21,6 +28,8 @@ interface ParsedHere {
   labels: Labels;
   definitions: PieceDefinitions;
   children?: RootContent[];
+  /** What to take from the tree's offsets for offsets into the piece. */
+  offset?: number;
 }
 
 function sameLabels(a: Labels, b: Labels): boolean {
@@ -63,8 +72,32 @@ export function* renderPlannedPieces(
     // the piece is parsed again.
     return (state[index] = { labels, definitions: definitionsIn(children), children });
   };
+  // A piece the plan found in a read it still keeps is parsed from that
+  // read, with the read's other pieces, rather than read again.
+  const parseRead = (index: number): ParsedHere | undefined => {
+    const read = plan.takeRead(index);
+    if (!read) return undefined;
+    const pieces = read.pieces.map((piece) => entries[piece]);
+    const inRead = pieces.map(({ start, piece, candidates }) => ({
+      offset: start - read.from,
+      length: piece.text.length,
+      uses: candidates,
+    }));
+    const labels = firstLabelsOfAll(pieces, plan.defined);
+    for (const [n, { children, offset, labels: known }] of piecesOfRead(
+      read.stretch,
+      read.pass,
+      labels,
+      inRead,
+    ).entries()) {
+      const definitions = definitionsIn(children);
+      state[read.pieces[n]] ??= { labels: known(definitions), definitions, children, offset };
+    }
+    return state[index] as ParsedHere;
+  };
   const parsed = (index: number): ParsedHere | ParsedElsewhere =>
-    (state[index] ??= parsedElsewhere(index)) ?? parse(index, plan.firstLabels(entries[index]));
+    (state[index] ??= parsedElsewhere(index) ?? parseRead(index)) ??
+    parse(index, plan.firstLabels(entries[index]));
 
   const definer: Record<LabelKind, Map<string, number>> = {
     links: new Map(),
@@ -127,9 +160,10 @@ export function* renderPlannedPieces(
     let blocks: SourceBlock[] | undefined;
     if ("html" in piece) [html, blocks] = [fillPlaceholders(piece, shared), piece.blocks];
     if (html === undefined) {
-      const children =
-        ("children" in piece && piece.children) || parse(index, piece.labels).children!;
-      blocks = blocksOfTree({ type: "root", children });
+      const here = "children" in piece && piece.children ? piece : parse(index, piece.labels);
+      const children = here.children!;
+      const offset = here.offset ?? 0;
+      blocks = blocksOfTree({ type: "root", children }, (at) => at - offset);
       html = pieceTreeHtml(finishPiece(converter.convert(children)));
     }
     // Only the piece's definitions are needed again.

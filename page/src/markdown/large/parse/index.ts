@@ -1,4 +1,5 @@
 // One piece parsed as it parses inside the whole text.
-export { readBlockPass, treeOfBlockPass, type BlockPass } from "./blockPass";
+export { readBlockPass, type BlockPass } from "./blockPass";
 export { type Labels } from "./knownLabels";
 export { parsePiece } from "./parsePiece";
+export { piecesOfRead } from "./piecesOfRead";

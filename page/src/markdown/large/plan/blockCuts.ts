@@ -229,16 +229,6 @@ export function nextStretch(text: string, from: number, length = STRETCH_LENGTH)
   }
 }
 
-/** The cuts of `nextStretch`; `last` says whether the text has been read to its end. */
-export function nextCuts(
-  text: string,
-  from: number,
-  length = STRETCH_LENGTH,
-): { cuts: number[]; last: boolean } {
-  const { cuts, last } = nextStretch(text, from, length);
-  return { cuts, last };
-}
-
 /**
  * The cuts of `text` after `from`, which is a cut or the start, in order, a
  * stretch at a time: each step of the iterator reads one more stretch.
@@ -249,7 +239,7 @@ export function* cutPointsInStretches(
   stretchLength = STRETCH_LENGTH,
 ): Generator<number[], void, undefined> {
   for (;;) {
-    const { cuts, last } = nextCuts(text, from, stretchLength);
+    const { cuts, last } = nextStretch(text, from, stretchLength);
     yield cuts;
     if (last) return;
     from = cuts[cuts.length - 1];

@@ -1,5 +1,5 @@
-import { nextCuts } from "./blockCuts";
-import type { Labels } from "../parse";
+import { nextStretch } from "./blockCuts";
+import type { BlockPass, Labels } from "../parse";
 import {
   findDefinitionSites,
   findLabelCandidates,
@@ -24,8 +24,26 @@ export interface PieceEntry {
   candidates: LabelCandidates;
 }
 
-// The block pass reads this much first, which is enough for the first screen.
-const FIRST_STRETCH = 64 * 1024;
+// The plan reads the block pass a piece at a time, so that each piece can be
+// parsed from the read that found it, but no less than this at a time: a read
+// costs a little besides its length.
+const SHORTEST_READ = 4 * 1024;
+
+// Reads kept for their pieces hold the block pass's events, many times their
+// text's size, and the plan may read far ahead of the pieces being parsed
+// (to where a label is defined): pieces read beyond this much are parsed
+// from their text instead.
+const LONGEST_KEPT = 256 * 1024;
+
+/** A read of the block pass made by the plan, kept until its pieces are parsed. */
+export interface OwnRead {
+  /** Where it starts, and its text. */
+  from: number;
+  stretch: string;
+  pass: BlockPass;
+  /** The pieces it ends, by index. */
+  pieces: number[];
+}
 
 /** Labels that may be defined somewhere, as the plan hands them to another worker. */
 export interface DefinedLabels {
@@ -54,6 +72,18 @@ export function firstLabelsOf(candidates: LabelCandidates, defined: DefinedLabel
   };
 }
 
+/** Every label that `pieces`, parsed together, are parsed as knowing of from elsewhere. */
+export function firstLabelsOfAll(pieces: readonly PieceEntry[], defined: DefinedLabels): Labels {
+  const links = new Set<string>();
+  const footnotes = new Set<string>();
+  for (const { candidates } of pieces) {
+    const first = firstLabelsOf(candidates, defined);
+    for (const key of first.links) links.add(key);
+    for (const key of first.footnotes) footnotes.add(key);
+  }
+  return { links: [...links], footnotes: [...footnotes] };
+}
+
 export function pieceEntry(text: string, start: number, end: number): PieceEntry {
   const piece = { text: text.slice(start, end) };
   return { start, piece, candidates: findLabelCandidates(piece.text) };
@@ -78,6 +108,8 @@ export class PiecePlan {
   private readonly offeredTo = new Map<number, number>();
   private readonly parsedBy = new Map<number, number>();
   private readonly sites: DefinitionSites;
+  private readonly kept = new Map<number, OwnRead>();
+  private keptLength = 0;
 
   /**
    * `ends`: where other workers read the block pass from, each a likely cut;
@@ -124,13 +156,33 @@ export class PiecePlan {
       this.take(offered.cuts, offered.last, offered.by);
       return;
     }
-    const read = nextCuts(this.text, this.known, this.known === 0 ? FIRST_STRETCH : undefined);
+    const from = this.known;
+    const read = nextStretch(this.text, from, Math.max(this.cutter.size, SHORTEST_READ));
+    const first = this.entries.length;
     this.take(read.cuts, read.last);
+    const pieces = Array.from({ length: this.entries.length - first }, (_, n) => first + n);
+    if (pieces.length > 0 && this.keptLength + read.stretch.length <= LONGEST_KEPT) {
+      const kept = { from, stretch: read.stretch, pass: read.pass, pieces };
+      for (const index of pieces) this.kept.set(index, kept);
+      this.keptLength += read.stretch.length;
+    }
+  }
+
+  /**
+   * The read that found piece `index`, if the plan made it and still keeps
+   * it; it is given up, for all its pieces, to be parsed once.
+   */
+  takeRead(index: number): OwnRead | undefined {
+    const read = this.kept.get(index);
+    if (!read) return undefined;
+    for (const piece of read.pieces) this.kept.delete(piece);
+    this.keptLength -= read.stretch.length;
+    return read;
   }
 
   // A cut at another worker's start ends what is taken here: from there on
-  // that worker's cuts are taken, once offered. The last cut of each part
-  // another worker offers ends a piece, as it ends one there.
+  // that worker's cuts are taken, once offered. The last cut of each read,
+  // here or by another worker, ends a piece, as it ends one there.
   private take(cuts: readonly number[], last: boolean, by?: number) {
     for (const cut of cuts) {
       if (cut <= this.known) continue;
@@ -140,7 +192,7 @@ export class PiecePlan {
       if (this.ends.has(cut)) return;
     }
     if (!last) {
-      const start = by === undefined ? undefined : this.cutter.endAt(this.known);
+      const start = this.cutter.endAt(this.known);
       if (start !== undefined) this.add(start, this.known, by);
       return;
     }

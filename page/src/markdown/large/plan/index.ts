@@ -11,7 +11,7 @@ export {
   type StretchRead,
 } from "./blockCuts";
 export {
-  firstLabelsOf,
+  firstLabelsOfAll,
   PiecePlan,
   StretchPieces,
   type LabelKind,

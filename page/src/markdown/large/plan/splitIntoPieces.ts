@@ -55,14 +55,17 @@ export class PieceCutter {
     return start;
   }
 
+  /** The size the open piece grows to before a cut ends it. */
+  get size(): number {
+    const { firstPieceSize, largestPieceSize } = this.sizes;
+    return this.start < this.growUntil
+      ? Math.min(largestPieceSize, firstPieceSize * 2 ** this.count)
+      : largestPieceSize;
+  }
+
   /** The start of the piece that ends at `cut`, if one does. */
   cut(cut: number): number | undefined {
-    const { firstPieceSize, largestPieceSize } = this.sizes;
-    const size =
-      this.start < this.growUntil
-        ? Math.min(largestPieceSize, firstPieceSize * 2 ** this.count)
-        : largestPieceSize;
-    if (cut - this.start < size && !this.ends.has(cut)) return undefined;
+    if (cut - this.start < this.size && !this.ends.has(cut)) return undefined;
     const start = this.start;
     this.start = cut;
     this.count += 1;

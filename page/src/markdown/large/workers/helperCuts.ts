@@ -1,7 +1,6 @@
-import type { RootContent } from "mdast";
 import {
   defaultPieceSizes,
-  firstLabelsOf,
+  firstLabelsOfAll,
   guessStretches,
   nextStretchIn,
   StretchPieces,
@@ -10,7 +9,7 @@ import {
   type PiecePlan,
   type StretchRead,
 } from "../plan";
-import { treeOfBlockPass, type Labels } from "../parse";
+import { piecesOfRead } from "../parse";
 import type { CutsReply, CutsRequest, HelperWork, ParsedPiece } from "./renderProtocol";
 import { finishApart, placeholderMarker } from "../convert";
 
@@ -156,35 +155,9 @@ export function helperWork(plan: PiecePlan): HelperWork {
 
 type DefinedSets = { links: Set<string>; footnotes: Set<string> };
 
-// Every label that the pieces of one read are parsed as knowing of from
-// elsewhere, as the render worker would parse each first.
-function firstLabelsOfAll(pieces: readonly PieceEntry[], defined: DefinedSets): Labels {
-  const links = new Set<string>();
-  const footnotes = new Set<string>();
-  for (const { candidates } of pieces) {
-    const first = firstLabelsOf(candidates, defined);
-    for (const key of first.links) links.add(key);
-    for (const key of first.footnotes) footnotes.add(key);
-  }
-  return { links: [...links], footnotes: [...footnotes] };
-}
-
-// A piece parsed within a longer text knew of every label that text's parse
-// knew of: those it uses and does not define itself are the labels it was
-// parsed as knowing of from elsewhere.
-const knownFromElsewhere =
-  ({ candidates }: PieceEntry, known: DefinedSets) =>
-  (own: { links: ReadonlyMap<string, unknown>; footnotes: ReadonlyMap<string, unknown> }) => ({
-    links: [...candidates.links].filter((key) => !own.links.has(key) && known.links.has(key)),
-    footnotes: [...candidates.footnotes].filter(
-      (key) => !own.footnotes.has(key) && known.footnotes.has(key),
-    ),
-  });
-
 /**
- * The pieces that one read of the block pass ends, parsed from that pass:
- * the tree's top-level blocks are split at the pieces' ends, and each piece
- * is finished with the labels the read's parse knew of.
+ * The pieces that one read of the block pass ends, parsed from that pass and
+ * finished, each as the render worker would parse it first.
  */
 function* finishRead(
   read: StretchRead,
@@ -194,24 +167,19 @@ function* finishRead(
   marker: string,
   defined: DefinedSets,
 ): Generator<ParsedPiece, void, undefined> {
-  if (pieces.length === 0) return;
-  const { tree, known } = treeOfBlockPass(read.pass, firstLabelsOfAll(pieces, defined));
-  const { children } = tree;
-  let next = 0;
-  for (const entry of pieces) {
-    const length = entry.piece.text.length;
-    const offset = entry.start - from - readFrom;
-    const own: RootContent[] = [];
-    for (; next < children.length; next += 1) {
-      if (children[next].position!.start.offset! >= offset + length) break;
-      own.push(children[next]);
-    }
-    const labels = knownFromElsewhere(entry, known);
+  const inRead = pieces.map(({ start, piece, candidates }) => ({
+    offset: start - from - readFrom,
+    length: piece.text.length,
+    uses: candidates,
+  }));
+  const parsed = piecesOfRead(read.stretch, read.pass, firstLabelsOfAll(pieces, defined), inRead);
+  for (const [n, { children, offset, labels }] of parsed.entries()) {
+    const { start, piece } = pieces[n];
     yield {
       kind: "parsed",
-      start: entry.start,
-      length,
-      ...finishApart(own, labels, marker, offset),
+      start,
+      length: piece.text.length,
+      ...finishApart(children, labels, marker, offset),
     };
   }
 }
