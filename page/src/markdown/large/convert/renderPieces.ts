@@ -1,10 +1,10 @@
 import type { RootContent } from "mdast";
 import { blocksOfTree, type SourceBlock } from "../../../navigation/treeBlocks";
 import { countLines } from "../lines";
-import { parsePiece, piecesOfRead, type Labels } from "../parse";
+import { parsePiece, type Labels } from "../parse";
 import {
   defaultPieceSizes,
-  firstLabelsOfAll,
+  parsePiecesOfRead,
   PiecePlan,
   textToPlan,
   type LabelKind,
@@ -78,18 +78,8 @@ export function* renderPlannedPieces(
     const read = plan.takeRead(index);
     if (!read) return undefined;
     const pieces = read.pieces.map((piece) => entries[piece]);
-    const inRead = pieces.map(({ start, piece, candidates }) => ({
-      offset: start - read.from,
-      length: piece.text.length,
-      uses: candidates,
-    }));
-    const labels = firstLabelsOfAll(pieces, plan.defined);
-    for (const [n, { children, offset, labels: known }] of piecesOfRead(
-      read.stretch,
-      read.pass,
-      labels,
-      inRead,
-    ).entries()) {
+    const parsedInRead = parsePiecesOfRead(read, read.from, pieces, plan.defined);
+    for (const [n, { children, offset, labels: known }] of parsedInRead.entries()) {
       const definitions = definitionsIn(children);
       state[read.pieces[n]] ??= { labels: known(definitions), definitions, children, offset };
     }

@@ -72,18 +72,6 @@ export function firstLabelsOf(candidates: LabelCandidates, defined: DefinedLabel
   };
 }
 
-/** Every label that `pieces`, parsed together, are parsed as knowing of from elsewhere. */
-export function firstLabelsOfAll(pieces: readonly PieceEntry[], defined: DefinedLabels): Labels {
-  const links = new Set<string>();
-  const footnotes = new Set<string>();
-  for (const { candidates } of pieces) {
-    const first = firstLabelsOf(candidates, defined);
-    for (const key of first.links) links.add(key);
-    for (const key of first.footnotes) footnotes.add(key);
-  }
-  return { links: [...links], footnotes: [...footnotes] };
-}
-
 export function pieceEntry(text: string, start: number, end: number): PieceEntry {
   const piece = { text: text.slice(start, end) };
   return { start, piece, candidates: findLabelCandidates(piece.text) };

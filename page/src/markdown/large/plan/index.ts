@@ -11,11 +11,11 @@ export {
   type StretchRead,
 } from "./blockCuts";
 export {
-  firstLabelsOfAll,
   PiecePlan,
   StretchPieces,
   type LabelKind,
   type PieceEntry,
 } from "./growingPlan";
+export { parsePiecesOfRead } from "./readPieces";
 export { defaultPieceSizes, type Piece, type PieceSizes } from "./splitIntoPieces";
 export { longestRenderedLine, textToPlan } from "./textToPlan";

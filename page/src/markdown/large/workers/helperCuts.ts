@@ -1,15 +1,14 @@
 import {
   defaultPieceSizes,
-  firstLabelsOfAll,
   guessStretches,
   nextStretchIn,
+  parsePiecesOfRead,
   StretchPieces,
   type GuessedStretch,
   type PieceEntry,
   type PiecePlan,
   type StretchRead,
 } from "../plan";
-import { piecesOfRead } from "../parse";
 import type { CutsReply, CutsRequest, HelperWork, ParsedPiece } from "./renderProtocol";
 import { finishApart, placeholderMarker } from "../convert";
 
@@ -167,12 +166,7 @@ function* finishRead(
   marker: string,
   defined: DefinedSets,
 ): Generator<ParsedPiece, void, undefined> {
-  const inRead = pieces.map(({ start, piece, candidates }) => ({
-    offset: start - from - readFrom,
-    length: piece.text.length,
-    uses: candidates,
-  }));
-  const parsed = piecesOfRead(read.stretch, read.pass, firstLabelsOfAll(pieces, defined), inRead);
+  const parsed = parsePiecesOfRead(read, from + readFrom, pieces, defined);
   for (const [n, { children, offset, labels }] of parsed.entries()) {
     const { start, piece } = pieces[n];
     yield {
