@@ -268,6 +268,24 @@ describe("a render job in a worker", () => {
     expect(alive()).toHaveLength(4);
   });
 
+  it("ends each helper as soon as it has sent all it will, before the job ends", async () => {
+    vi.stubGlobal("navigator", { hardwareConcurrency: 4 });
+    FakeWorker.made = [];
+    setRenderWorkerFactory(() => new FakeWorker() as unknown as Worker, { helpers: true });
+    prepareRenderWorker();
+    const [renderer, ...helpers] = FakeWorker.made;
+    const job = recorder();
+    startRenderJob(generateDocument({ size: 200_000, seed: 4 }), job.handlers);
+    const { job: id } = renderer.requests[1] as RenderRequest;
+    renderer.reply({ job: id, kind: "helperDone", slot: 1 });
+    expect(helpers.map((helper) => helper.terminated)).toEqual([false, true, false]);
+    renderer.reply({ job: id, kind: "part", part: somePart });
+    expect(job.parts).toEqual([somePart]);
+    renderer.reply({ job: id, kind: "done" });
+    expect(await job.outcome).toBe("done");
+    expect(helpers.every((helper) => helper.terminated)).toBe(true);
+  });
+
   it("makes no worker ready while a job renders, and makes them ready after it", async () => {
     vi.stubGlobal("navigator", { hardwareConcurrency: 4 });
     FakeWorker.made = [];

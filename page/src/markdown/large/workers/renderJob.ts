@@ -202,6 +202,10 @@ export function startRenderJob(text: string, handlers: RenderJobHandlers): Rende
       for (const helper of helpers) helper.stop();
       return;
     }
+    if (data.kind === "helperDone") {
+      helpers[data.slot]?.stop();
+      return;
+    }
     finish();
     putBack(worker, text.length);
     if (data.kind === "done") handlers.done();

@@ -87,6 +87,8 @@ export type HelperMessage = ParsedPiece | { kind: "finished" };
 export type RenderReply = { job: number } & (
   | { kind: "part"; part: HtmlPart }
   | { kind: "helpersDone" }
+  // Helper `slot` has sent all it will: it may be ended before the job is.
+  | { kind: "helperDone"; slot: number }
   | { kind: "done" }
   | { kind: "failed"; message: string }
 );

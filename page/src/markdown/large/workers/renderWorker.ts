@@ -66,6 +66,9 @@ async function render({ job, source, helpers: ports, onlyCuts = false }: RenderR
       port.onmessage = ({ data }: MessageEvent<CutsReply | HelperMessage>) => {
         if (data.kind === "cuts") readers.answer(slot, data.cuts, data.done);
         else helped.receive(slot, data);
+        // Everything it sent has come in by now: its heap can go long
+        // before the job ends.
+        if (data.kind === "finished") scope.postMessage({ job, kind: "helperDone", slot });
       };
     });
     current = {
