@@ -142,8 +142,8 @@ interface Helper {
 }
 
 // With other cores free, helper workers read and parse a stretch of the text each.
-// They are started for the job and ended with it; if one fails, the render
-// worker is told to do its share.
+// They are started for the job and ended once they have sent all they will,
+// or with the job; if one fails, the render worker is told to do its share.
 function startHelpers(job: number, renderer: Worker, wanted: number): Helper[] {
   const workers = idleHelpers.splice(0, wanted);
   while (workers.length < wanted) {
