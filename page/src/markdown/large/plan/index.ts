@@ -10,12 +10,7 @@ export {
   type GuessedStretch,
   type StretchRead,
 } from "./blockCuts";
-export {
-  PiecePlan,
-  StretchPieces,
-  type LabelKind,
-  type PieceEntry,
-} from "./growingPlan";
+export { PiecePlan, StretchPieces, type LabelKind, type PieceEntry } from "./growingPlan";
 export { parsePiecesOfRead } from "./readPieces";
 export { defaultPieceSizes, type Piece, type PieceSizes } from "./splitIntoPieces";
 export { longestRenderedLine, textToPlan } from "./textToPlan";
