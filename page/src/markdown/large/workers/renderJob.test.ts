@@ -67,6 +67,13 @@ function useFakeWorkers() {
   setRenderWorkerFactory(() => new FakeWorker() as unknown as Worker);
 }
 
+// Fake workers on a machine of `cores` processors, with helpers allowed.
+function useFakeWorkersWithHelpers(cores: number) {
+  vi.stubGlobal("navigator", { hardwareConcurrency: cores });
+  FakeWorker.made = [];
+  setRenderWorkerFactory(() => new FakeWorker() as unknown as Worker, { helpers: true });
+}
+
 afterEach(() => {
   setRenderWorkerFactory(undefined);
   vi.unstubAllGlobals();
@@ -183,9 +190,7 @@ describe("a render job in a worker", () => {
   });
 
   it("has a second worker parse alongside, ends it with the job, and reports its loss", async () => {
-    vi.stubGlobal("navigator", { hardwareConcurrency: 2 });
-    FakeWorker.made = [];
-    setRenderWorkerFactory(() => new FakeWorker() as unknown as Worker, { helpers: true });
+    useFakeWorkersWithHelpers(2);
     const first = recorder();
     startRenderJob("text", first.handlers);
     const [renderer, helper] = FakeWorker.made;
@@ -219,9 +224,7 @@ describe("a render job in a worker", () => {
   });
 
   it("has helpers only read the block pass of a very long text", () => {
-    vi.stubGlobal("navigator", { hardwareConcurrency: 2 });
-    FakeWorker.made = [];
-    setRenderWorkerFactory(() => new FakeWorker() as unknown as Worker, { helpers: true });
+    useFakeWorkersWithHelpers(2);
     const jobRequest = (worker: FakeWorker) => worker.requests.find((request) => "job" in request)!;
     const longest = 8 * 1024 * 1024;
 
@@ -241,9 +244,7 @@ describe("a render job in a worker", () => {
   });
 
   it("lets the helpers go once they have read the block pass of a text too long for them", async () => {
-    vi.stubGlobal("navigator", { hardwareConcurrency: 4 });
-    FakeWorker.made = [];
-    setRenderWorkerFactory(() => new FakeWorker() as unknown as Worker, { helpers: true });
+    useFakeWorkersWithHelpers(4);
     prepareRenderWorker();
     const [, ...helpers] = FakeWorker.made;
     expect(helpers).toHaveLength(3);
@@ -269,9 +270,7 @@ describe("a render job in a worker", () => {
   });
 
   it("ends each helper as soon as it has sent all it will, before the job ends", async () => {
-    vi.stubGlobal("navigator", { hardwareConcurrency: 4 });
-    FakeWorker.made = [];
-    setRenderWorkerFactory(() => new FakeWorker() as unknown as Worker, { helpers: true });
+    useFakeWorkersWithHelpers(4);
     prepareRenderWorker();
     const [renderer, ...helpers] = FakeWorker.made;
     const job = recorder();
@@ -287,9 +286,7 @@ describe("a render job in a worker", () => {
   });
 
   it("makes no worker ready while a job renders, and makes them ready after it", async () => {
-    vi.stubGlobal("navigator", { hardwareConcurrency: 4 });
-    FakeWorker.made = [];
-    setRenderWorkerFactory(() => new FakeWorker() as unknown as Worker, { helpers: true });
+    useFakeWorkersWithHelpers(4);
     const job = recorder();
     startRenderJob("text", job.handlers);
     expect(FakeWorker.made).toHaveLength(4);
@@ -310,9 +307,7 @@ describe("a render job in a worker", () => {
   it.each([2, 4])(
     "on %i cores makes every worker of a job ready and warm ahead of it, then uses them",
     (cores) => {
-      vi.stubGlobal("navigator", { hardwareConcurrency: cores });
-      FakeWorker.made = [];
-      setRenderWorkerFactory(() => new FakeWorker() as unknown as Worker, { helpers: true });
+      useFakeWorkersWithHelpers(cores);
       prepareRenderWorker();
       prepareRenderWorker();
       expect(FakeWorker.made.map((worker) => worker.requests)).toEqual(
@@ -333,9 +328,7 @@ describe("a render job in a worker", () => {
     [4, 3],
     [16, 5],
   ])("on %i cores starts %i helpers, each with its own port", (cores, helpers) => {
-    vi.stubGlobal("navigator", { hardwareConcurrency: cores });
-    FakeWorker.made = [];
-    setRenderWorkerFactory(() => new FakeWorker() as unknown as Worker, { helpers: true });
+    useFakeWorkersWithHelpers(cores);
     startRenderJob("text", recorder().handlers);
     const [renderer, ...others] = FakeWorker.made;
     const request = renderer.requests[0];
@@ -353,9 +346,7 @@ describe("a render job in a worker", () => {
   });
 
   it("hands the render worker the bytes the text came from, without a copy, once", async () => {
-    vi.stubGlobal("navigator", { hardwareConcurrency: 2 });
-    FakeWorker.made = [];
-    setRenderWorkerFactory(() => new FakeWorker() as unknown as Worker, { helpers: true });
+    useFakeWorkersWithHelpers(2);
     const text = "\uFEFF# Judul\r\nteks é 漢字\n";
     const bytes = new TextEncoder().encode(text);
     const chunks = [bytes.subarray(0, 20), bytes.subarray(20)];
