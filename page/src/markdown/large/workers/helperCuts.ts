@@ -49,8 +49,6 @@ export class StretchReaders {
   private readonly stretches: GuessedStretch[];
   // What each helper is still to send; undefined once it is done.
   private readonly next: (Awaited | undefined)[];
-  private readonly done: Promise<void>[];
-  private readonly finish: (() => void)[] = [];
   private plan: PiecePlan | undefined;
   // Cuts that came before the plan was made.
   private readonly early: Parameters<PiecePlan["offer"]>[] = [];
@@ -65,9 +63,6 @@ export class StretchReaders {
     this.stretches = stretches.slice(1);
     this.ends = this.stretches.map(({ from }) => from);
     this.next = this.ends.map(awaitedAt);
-    this.done = this.ends.map(
-      (_, slot) => new Promise<void>((resolve) => (this.finish[slot] = resolve)),
-    );
   }
 
   /**
@@ -114,18 +109,12 @@ export class StretchReaders {
     } else {
       this.next[slot] = undefined;
     }
-    if (!this.next[slot]) this.finish[slot]();
     awaited.arrive();
   }
 
   /** Helper `slot` is gone. */
   lost(slot: number) {
     this.answer(slot, null);
-  }
-
-  /** Settles once every helper has sent its last cuts or is gone. */
-  get allAnswered(): Promise<unknown> {
-    return Promise.all(this.done);
   }
 
   /**

@@ -255,7 +255,7 @@ describe("a render job in a worker", () => {
     expect(job.helpers).toHaveLength(3);
     // They read the block pass beside the render worker, then go.
     expect(helpers.some((helper) => helper.terminated)).toBe(false);
-    renderer.reply({ job: job.job, kind: "helpersDone" });
+    job.helpers.forEach((_, slot) => renderer.reply({ job: job.job, kind: "helperDone", slot }));
     expect(helpers.every((helper) => helper.terminated)).toBe(true);
     // None is made ready while it renders; the next document's view after it
     // makes them ready again.

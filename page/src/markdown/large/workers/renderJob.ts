@@ -198,10 +198,6 @@ export function startRenderJob(text: string, handlers: RenderJobHandlers): Rende
       handlers.part(data.part);
       return;
     }
-    if (data.kind === "helpersDone") {
-      for (const helper of helpers) helper.stop();
-      return;
-    }
     if (data.kind === "helperDone") {
       helpers[data.slot]?.stop();
       return;

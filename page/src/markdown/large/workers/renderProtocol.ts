@@ -17,9 +17,9 @@ export interface RenderRequest {
   source: TextSource;
   helpers: MessagePort[];
   /**
-   * Whether the helpers only read the block pass and are then let go (the
-   * render worker says so with `helpersDone`): the text is too long for each
-   * to hold a parse of its share.
+   * Whether the helpers only read the block pass and are then let go (each
+   * with `helperDone`): the text is too long for each to hold a parse of its
+   * share.
    */
   onlyCuts?: boolean;
 }
@@ -86,7 +86,6 @@ export type HelperMessage = ParsedPiece | { kind: "finished" };
 
 export type RenderReply = { job: number } & (
   | { kind: "part"; part: HtmlPart }
-  | { kind: "helpersDone" }
   // Helper `slot` has sent all it will: it may be ended before the job is.
   | { kind: "helperDone"; slot: number }
   | { kind: "done" }

@@ -80,12 +80,6 @@ async function render({ job, source, helpers: ports, onlyCuts = false }: RenderR
     };
     const plan = new PiecePlan(text, defaultPieceSizes, readers.ends);
     readers.attach(plan);
-    if (onlyCuts && ports.length > 0) {
-      void readers.allAnswered.then(() => {
-        for (const port of ports) port.close();
-        scope.postMessage({ job, kind: "helpersDone" });
-      });
-    }
     // The helpers start on their stretches once the first piece is out:
     // until then every processor is the first screen's, even where there
     // seem to be some to spare (helpers started at once made the first
