@@ -4,7 +4,7 @@
 // with the same web view showing the finished HTML, whether the window keeps
 // answering meanwhile and how much memory the program needs for it.
 //
-//   node bench/large-documents.mjs [--sizes 1,5,20] [--runs 3] [--seed 1]
+//   node bench/large-documents.mjs [--sizes 1,5,20] [--runs 3] [--seed 1] [--threads]
 //
 // Sizes are in megabytes. Every run starts the program afresh (the reader
 // keeps finished documents for switching back, so a second open in the same
@@ -14,7 +14,9 @@
 // in bench/results/large-documents.png. The CPU time is what the program's
 // processes used from the click to the whole document shown, and the page
 // thread's part of it: on a shared machine it moves far less between runs
-// than the times on the clock.
+// than the times on the clock. --threads also prints each run's CPU time by
+// thread of the web process (the page, the workers, the script compilers, the
+// collector).
 
 import { mkdirSync, writeFileSync } from "node:fs";
 import path from "node:path";
@@ -23,6 +25,7 @@ import { generateDocument, parseSize } from "./generate-document.mjs";
 import { runGnuplot } from "./lib/gnuplot.mjs";
 import { rerunInsideDisplay } from "./lib/inside-display.mjs";
 import { sampleMemory } from "./lib/memory-sampler.mjs";
+import { sampleThreadCpu } from "./lib/thread-cpu.mjs";
 import { treeCpuMs, webCpuMs } from "./lib/process-tree.mjs";
 import { ARM_PROBE, DESCRIBE_BODY, readProbe } from "./lib/open-probe.mjs";
 import { startPageRenderer } from "./lib/page-render.mjs";
@@ -55,6 +58,7 @@ function parseArguments(argv) {
     if (argv[i] === "--sizes") options.sizes = argv[++i].split(",");
     else if (argv[i] === "--runs") options.runs = Number(argv[++i]);
     else if (argv[i] === "--seed") options.seed = Number(argv[++i]);
+    else if (argv[i] === "--threads") options.threads = true;
     else throw new Error(`unknown argument: ${argv[i]}`);
   }
   if (!(options.runs >= 1)) throw new Error("--runs needs a positive number");
@@ -98,9 +102,11 @@ async function measureRun(document) {
 
     await app.execute(ARM_PROBE, document.name, document.shape);
     const memory = sampleMemory(pid);
+    const threads = options.threads ? sampleThreadCpu(pid) : null;
     let peak;
     let menu;
     let cpuMs;
+    let threadCpu;
     let pageCpuMs;
     let webProcessCpuMs;
     const cpuBefore = treeCpuMs(pid);
@@ -129,6 +135,7 @@ async function measureRun(document) {
       pageCpuMs = webCpuMs(pid, { pageThread: true }) - pageCpuBefore;
     } finally {
       peak = memory.stop();
+      threadCpu = threads?.stop();
     }
     const probe = await readProbe(app);
     if (!probe.firstMatches) {
@@ -161,6 +168,7 @@ async function measureRun(document) {
       cpuMs,
       webProcessCpuMs,
       pageCpuMs,
+      threadCpu,
       menu: menu.ms,
       menuDuringRender: menu.duringRender,
       commits: probe.commits,
@@ -332,6 +340,17 @@ try {
           `${megabytes(last.peakPssKb)} MB (load ${formatLoad()}); frame gaps over 100 ms ` +
           `(ms after the click, ms long): ${JSON.stringify(last.longGaps)}`,
       );
+      if (last.threadCpu) {
+        const groups = last.threadCpu.map(
+          ({ name, ms, each }) =>
+            `${name} ${seconds(ms)} s (${each
+              .filter((used) => used > 0)
+              .sort((a, b) => b - a)
+              .map(seconds)
+              .join(" ")})`,
+        );
+        console.error(`${name} run ${run + 1}: web process threads: ${groups.join(", ")}`);
+      }
     }
     results.push({ document: { size, bytes: document.bytes }, runs });
   }

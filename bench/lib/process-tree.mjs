@@ -77,6 +77,8 @@ function ticksPerSecond() {
   return clockTicksPerSecond;
 }
 
+export const ticksToMs = (ticks) => (ticks * 1000) / ticksPerSecond();
+
 // User and system CPU time used so far by the tasks at `paths` under /proc
 // (a process, or one thread as <pid>/task/<tid>), in milliseconds.
 function cpuMs(paths) {
@@ -89,7 +91,34 @@ function cpuMs(paths) {
       // Ended meanwhile.
     }
   }
-  return (ticks * 1000) / ticksPerSecond();
+  return ticksToMs(ticks);
+}
+
+// Every thread of the web processes in the tree, by "pid/tid", with its name
+// and the user and system clock ticks it has used.
+export function webThreads(rootPid) {
+  const threads = new Map();
+  for (const { pid, name } of processTree(rootPid)) {
+    if (!name.startsWith("WebKitWebProces")) continue;
+    let tids;
+    try {
+      tids = readdirSync(`/proc/${pid}/task`);
+    } catch {
+      continue;
+    }
+    for (const tid of tids) {
+      try {
+        const thread = statFields(`${pid}/task/${tid}`);
+        threads.set(`${pid}/${tid}`, {
+          name: thread.name,
+          ticks: Number(thread.fields[11]) + Number(thread.fields[12]),
+        });
+      } catch {
+        // Ended meanwhile.
+      }
+    }
+  }
+  return threads;
 }
 
 // CPU time used so far by the process and its descendants, in milliseconds.
