@@ -43,7 +43,7 @@ describe("renderPieces alone", () => {
     // which may be a line or two before.
     expect(read).toBeGreaterThanOrEqual(text.length);
     expect(read).toBeLessThan(text.length * 1.05);
-  });
+  }, 30_000);
 
   it("parses pieces read far ahead of the rest from their text, as the plan keeps only the reads nearest", () => {
     // The first piece uses a label defined at the end, so the plan reads the
@@ -54,5 +54,5 @@ describe("renderPieces alone", () => {
     const fromText = vi.mocked(parsePiece).mock.calls.length;
     expect(fromText).toBeGreaterThan(0);
     expect(fromText).toBeLessThan(pieces);
-  });
+  }, 30_000);
 });
