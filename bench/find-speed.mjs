@@ -126,7 +126,7 @@ writeFileSync(home.welcomeFile, text);
 let app;
 try {
   app = await startApp({ home, timeout: 120_000 });
-  await app.element(".markdown-body > .document-blocks > .document-piece > *", {
+  await app.element(".markdown-body > .document-blocks .document-piece > *", {
     timeout: 300_000,
   });
   await app.keys(Key.Control, "f");

@@ -75,7 +75,7 @@ export const ARM_PROBE = `
   // near the screen are filled.
   const visibleChild = (body) => {
     const view = content.getBoundingClientRect();
-    for (const holder of body.children) {
+    for (const holder of body.querySelectorAll(".document-piece")) {
       for (const child of holder.children) {
         const box = child.getBoundingClientRect();
         if (box.top >= view.bottom) return null;
@@ -100,7 +100,8 @@ export const ARM_PROBE = `
     probe.commits += 1;
     if (!sawFirst && visibleChild(body)) {
       sawFirst = true;
-      probe.firstMatches = body.firstElementChild.firstElementChild.textContent === shape.firstText;
+      probe.firstMatches =
+        body.querySelector(".document-piece").firstElementChild.textContent === shape.firstText;
       afterPaint((now) => (probe.firstScreen = now));
     }
     // Once every piece is in, the reader goes to the end, as often as
@@ -139,8 +140,8 @@ export const DESCRIBE_BODY = `
   const body = document.querySelector("#markdown-content > .document-blocks");
   if (!body) return null;
   return {
-    pieces: body.childElementCount,
+    pieces: body.querySelectorAll(".document-piece").length,
     busy: body.getAttribute("aria-busy"),
-    last: body.lastElementChild?.lastElementChild?.textContent.slice(-80),
+    last: [...body.querySelectorAll(".document-piece")].at(-1)?.lastElementChild?.textContent.slice(-80),
   };
 `;

@@ -48,7 +48,7 @@ const ARM_PROBE = `
     const tab = document.querySelector(".tab.active > span")?.textContent;
     if (tab !== label) return;
     probe.textArrived ??= performance.now();
-    const first = document.querySelector("#markdown-content > .document-blocks > .document-piece")?.firstElementChild;
+    const first = document.querySelector("#markdown-content > .document-blocks .document-piece")?.firstElementChild;
     if (first && first.textContent === firstText) {
       probe.firstScreen = performance.now();
       observer.disconnect();

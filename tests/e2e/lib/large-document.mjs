@@ -1,8 +1,8 @@
 // A large document in the reader keeps only the pieces near the screen in the
-// page, each in a holder of its own; reading all of it means scrolling
-// through it.
+// page, each in a holder of its own, and leaves runs of holders far from the
+// screen out of rendering; reading all of it means scrolling through it.
 
-export const HOLDERS = "#markdown-content > .document-blocks > .document-piece";
+export const HOLDERS = "#markdown-content > .document-blocks .document-piece";
 export const pieceCount = (app) =>
   app.execute("return document.querySelectorAll(arguments[0]).length;", HOLDERS);
 
@@ -13,9 +13,16 @@ export const pieceCount = (app) =>
 const READ_PIECE = `
   const [selector, index, done] = arguments;
   const holder = document.querySelectorAll(selector)[index];
-  holder.scrollIntoView();
+  const run = holder.closest(".document-piece-run");
   const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
   (async () => {
+    // A folded run unfolds as it comes near; only then can its pieces be
+    // brought on screen.
+    if (run?.classList.contains("folded")) {
+      run.scrollIntoView();
+      while (run.classList.contains("folded")) await frame();
+    }
+    holder.scrollIntoView();
     let last = null;
     for (;;) {
       await frame();
@@ -24,7 +31,9 @@ const READ_PIECE = `
       if (text !== null && text === last) break;
       last = text;
     }
-    const before = holder.previousSibling?.nodeType === Node.TEXT_NODE ? holder.previousSibling.data : "";
+    // The line end before a run's first piece stands before the run.
+    const previous = holder.previousSibling ?? (run ? run.previousSibling : null);
+    const before = previous?.nodeType === Node.TEXT_NODE ? previous.data : "";
     // The footnote section's list holds only the notes near the screen too;
     // its text is read apart, with readFootnotes.
     const copy = holder.cloneNode(true);

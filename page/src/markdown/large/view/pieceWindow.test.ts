@@ -5,13 +5,14 @@ import { documentNodes } from "../../testSupport/documentNodes";
 import { createPieceWindow } from "./pieceWindow";
 
 // A page whose nearness the test decides, and whose frames it runs.
-function windowForTest(fillBudget = Infinity) {
+function windowForTest(fillBudget = Infinity, runLength?: number) {
   const blocks = document.createElement("div");
   const frames: (() => void)[] = [];
   let report: (changes: NearnessChange[]) => void = () => undefined;
   let watching = true;
   const pieces = createPieceWindow(blocks, {
     fillBudget,
+    runLength,
     nextFrame: (callback) => {
       frames.push(callback);
       return () => frames.splice(frames.indexOf(callback), 1);
@@ -26,15 +27,20 @@ function windowForTest(fillBudget = Infinity) {
       };
     },
   });
-  const holders = () => [...blocks.querySelectorAll(":scope > .document-piece")] as HTMLElement[];
+  const holders = () => [...blocks.querySelectorAll(".document-piece")] as HTMLElement[];
+  const runs = () => [...blocks.querySelectorAll(".document-piece-run")] as HTMLElement[];
   return {
     blocks,
     pieces,
     holders,
+    runs,
     frames,
     watching: () => watching,
     setNear(indexes: number[], near: boolean) {
       report(indexes.map((index) => ({ element: holders()[index], near })));
+    },
+    setRunNear(index: number, near: boolean) {
+      report([{ element: runs()[index], near }]);
     },
     runFrames() {
       let count = 0;
@@ -84,6 +90,50 @@ describe("the window over a large document's pieces", () => {
     view.setNear([0], true);
     view.runFrames();
     expect(holder.innerHTML).toBe((first as Element).innerHTML);
+  });
+
+  it("folds a run that moves away at its height, and unfolds it as it comes near", () => {
+    const view = windowForTest(Infinity, 2);
+    for (const word of ["satu", "dua", "tiga"]) view.pieces.addPiece(`<p>${word}</p>`, 1);
+    expect(view.runs().map((run) => run.querySelectorAll(".document-piece").length)).toEqual([
+      2, 1,
+    ]);
+    view.setNear([0, 1, 2], true);
+    view.runFrames();
+    // The line ends between pieces stay where the whole text has them, also between runs.
+    expect(view.blocks.textContent).toBe("satu\ndua\ntiga");
+    const [first] = view.runs();
+    first.getBoundingClientRect = () => new DOMRect(0, 0, 300, 96);
+
+    view.setRunNear(0, false);
+    expect(first.classList.contains("folded")).toBe(true);
+    expect(first.style.getPropertyValue("--run-height")).toBe("96px");
+    expect(view.holders().map((holder) => holder.childNodes.length)).toEqual([0, 0, 1]);
+    // Out of rendering, its holders are never near, whatever was still to be told of them.
+    view.setNear([0], true);
+    expect(view.runFrames()).toBe(0);
+
+    view.setRunNear(0, true);
+    expect(first.classList.contains("folded")).toBe(false);
+    expect(first.style.getPropertyValue("--run-height")).toBe("");
+    view.setNear([1], true);
+    view.runFrames();
+    expect(view.holders()[1].innerHTML).toBe("<p>dua</p>");
+  });
+
+  it("folds a run only once it holds all its pieces, and unfolds one to fill a piece in it at once", () => {
+    const view = windowForTest(Infinity, 2);
+    view.pieces.addPiece("<p>satu</p>", 1);
+    view.setRunNear(0, false);
+    const [run] = view.runs();
+    expect(run.classList.contains("folded")).toBe(false);
+    view.pieces.addPiece("<p>dua</p>", 1);
+    expect(run.classList.contains("folded")).toBe(true);
+
+    const second = view.holders()[1];
+    view.pieces.fillNow(second);
+    expect(run.classList.contains("folded")).toBe(false);
+    expect(second.innerHTML).toBe("<p>dua</p>");
   });
 
   it("drops a fill that was still waiting when its piece moved away", () => {

@@ -5,6 +5,12 @@
 // nears the screen, and emptied, keeping its height, when it moves away.
 // Holders are layout only: filled, they hold the document's elements as the
 // whole-text renderer gives them.
+//
+// Even empty, a holder costs the web view its style and layout whenever the
+// view is styled again (a kept tab shown, a theme), and a long document has
+// hundreds of them. So holders come in runs, and a run far from the screen is
+// folded: kept at its height, with its holders left out of rendering, so that
+// the view is styled and laid out as if it were one element.
 
 import { nearScreenWatcher, type WatchNearScreen } from "./nearScreen";
 import { NoteWindow } from "./noteWindow";
@@ -13,6 +19,8 @@ import type { NoteGroup } from "../convert";
 import type { SourceBlock } from "../../../navigation/sourceBlocks";
 
 const PIECE_CLASS = "document-piece";
+const RUN_CLASS = "document-piece-run";
+const FOLDED_CLASS = "folded";
 
 interface PieceWindowOptions {
   /** HTML characters to add to the page per frame (at least one part is added). */
@@ -22,6 +30,8 @@ interface PieceWindowOptions {
   watch: WatchNearScreen;
   /** Where a picture written with a relative address is fetched from. */
   imageAddress?: (src: string) => string;
+  /** Pieces in a run, which is folded as one while it is far from the screen. */
+  runLength?: number;
 }
 
 /** A piece's top-level blocks as the renderer found them, and the text's line (from 1) where it starts. */
@@ -43,6 +53,15 @@ interface Holder {
   content: string | ChildNode[];
   shown: boolean;
   near: boolean;
+  /** None for the footnote section, which stands apart. */
+  run?: Run;
+}
+
+interface Run {
+  element: HTMLElement;
+  holders: Holder[];
+  near: boolean;
+  folded: boolean;
 }
 
 // The footnote section shows only the notes near the screen, which its list
@@ -90,12 +109,16 @@ export function createPieceWindow(
   options: PieceWindowOptions = defaultPieceWindowOptions(blocks),
 ): PieceWindow {
   const holders = new Map<Element, Holder>();
+  const runs = new Map<Element, Run>();
+  const runLength = options.runLength ?? RUN_LENGTH;
   // Near holders still empty, in the order they came near.
   const wanted = new Set<Holder>();
   let footnotes: FootnoteSection | undefined;
   let cancelFrame: (() => void) | undefined;
+  let lastRun: Run | undefined;
 
   const show = (holder: Holder) => {
+    if (holder.run?.folded) unfold(holder.run);
     if (typeof holder.content === "string") {
       insertPieceHtml(holder.element, "beforeend", holder.content, options.imageAddress);
     } else {
@@ -127,24 +150,58 @@ export function createPieceWindow(
     cancelFrame ??= options.nextFrame(fill);
   };
 
-  // An emptied holder keeps the height it had, so that nothing on screen
-  // moves. All are measured before any is emptied: one layout, not one each.
-  const park = (leaving: Holder[]) => {
-    const filled = leaving.filter((holder) => !holder.near && holder.shown);
+  // A run folds once it is far and holds all the pieces it will: it keeps
+  // the height it had, with every holder in it emptied.
+  const foldable = (run: Run) => !run.folded && !run.near && run.holders.length === runLength;
+
+  const unfold = (run: Run) => {
+    run.folded = false;
+    run.element.classList.remove(FOLDED_CLASS);
+    run.element.style.removeProperty("--run-height");
+  };
+
+  // An emptied holder keeps the height it had, and a folded run the height
+  // it had, so that nothing on screen moves. All are measured before any is
+  // emptied or folded: one layout, not one each.
+  const park = (leaving: Holder[], folding: Run[]) => {
+    const emptied = new Set(leaving.filter((holder) => !holder.near && holder.shown));
+    for (const run of folding) {
+      for (const holder of run.holders) if (holder.shown) emptied.add(holder);
+    }
+    const filled = [...emptied];
     const heights = filled.map((holder) => holder.element.getBoundingClientRect().height);
+    const runHeights = folding.map((run) => run.element.getBoundingClientRect().height);
     filled.forEach((holder, index) => {
       holder.element.style.setProperty("--piece-height", `${heights[index]}px`);
       holder.element.replaceChildren();
       holder.shown = false;
+    });
+    folding.forEach((run, index) => {
+      for (const holder of run.holders) {
+        holder.near = false;
+        wanted.delete(holder);
+      }
+      run.element.style.setProperty("--run-height", `${runHeights[index]}px`);
+      run.element.classList.add(FOLDED_CLASS);
+      run.folded = true;
     });
   };
 
   const watcher = options.watch(
     (changes) => {
       const leaving: Holder[] = [];
+      const folding: Run[] = [];
       for (const { element, near } of changes) {
+        const run = runs.get(element);
+        if (run) {
+          run.near = near;
+          if (near && run.folded) unfold(run);
+          else if (foldable(run)) folding.push(run);
+          continue;
+        }
         const holder = holders.get(element);
-        if (!holder) continue;
+        // A folded run's holders are out of rendering, so never near.
+        if (!holder || holder.run?.folded) continue;
         holder.near = near;
         if (!near) {
           wanted.delete(holder);
@@ -153,7 +210,7 @@ export function createPieceWindow(
           wanted.add(holder);
         }
       }
-      park(leaving);
+      park(leaving, folding);
       if (wanted.size > 0) schedule();
     },
     () => {
@@ -161,20 +218,42 @@ export function createPieceWindow(
     },
   );
 
+  const newRun = (): Run => {
+    const element = document.createElement("div");
+    element.className = RUN_CLASS;
+    blocks.append(element);
+    // Near until told otherwise: a run folds only once it is known to be far.
+    const run: Run = { element, holders: [], near: true, folded: false };
+    runs.set(element, run);
+    watcher.observe(element);
+    return run;
+  };
+
   const add = (
     content: Holder["content"],
     lines: number,
     line?: number,
     rendered?: RenderedBlocks[],
+    inRun = true,
   ) => {
     if (holders.size > 0) blocks.append("\n");
+    let run: Run | undefined;
+    if (inRun) {
+      if (!lastRun || lastRun.holders.length === runLength) lastRun = newRun();
+      run = lastRun;
+      // The line end before a run's first piece stays between the runs.
+      if (run.holders.length > 0) run.element.append(blocks.lastChild!);
+    }
     const element = document.createElement("div");
     element.className = PIECE_CLASS;
     element.style.setProperty("--piece-lines", String(lines));
-    blocks.append(element);
-    const holder: Holder = { element, line, rendered, content, shown: false, near: false };
+    (run?.element ?? blocks).append(element);
+    const holder: Holder = { element, line, rendered, content, shown: false, near: false, run };
     holders.set(element, holder);
+    run?.holders.push(holder);
     watcher.observe(element);
+    // The run is complete now; far already, it is not told so again.
+    if (run && foldable(run)) park([], [run]);
     return holder;
   };
 
@@ -187,7 +266,7 @@ export function createPieceWindow(
       insertPieceHtml(apart, "beforeend", html);
       const list = apart.querySelector(":scope > section > ol") ?? document.createElement("ol");
       footnotes = {
-        holder: add([...apart.childNodes], lines),
+        holder: add([...apart.childNodes], lines, undefined, undefined, false),
         notes: new NoteWindow(list, options.imageAddress),
       };
     },
@@ -196,7 +275,11 @@ export function createPieceWindow(
       if (footnotes?.holder.shown) schedule();
     },
     showNearNow() {
-      watcher.check([...holders.keys()]);
+      // Folded runs tell for their holders, which are out of rendering
+      // until a run near the screen unfolds.
+      watcher.check([...runs.keys()]);
+      const open = [...holders.values()].filter((holder) => !holder.run?.folded);
+      watcher.check(open.map((holder) => holder.element));
       cancelFrame?.();
       fill();
     },
@@ -224,11 +307,17 @@ export function createPieceWindow(
       cancelFrame = undefined;
       wanted.clear();
       holders.clear();
+      runs.clear();
+      lastRun = undefined;
       footnotes = undefined;
       blocks.replaceChildren();
     },
   };
 }
+
+// Long enough that a long document has few runs, short enough that one
+// unfolded for the screen holds few holders.
+const RUN_LENGTH = 32;
 
 function animationFrame(callback: () => void): () => void {
   if (typeof requestAnimationFrame === "function") {
