@@ -9,6 +9,13 @@ vi.mock("./host/bridge", () => ({ invoke: vi.fn() }));
 vi.mock("./host/dialog", () => ({ open: vi.fn() }));
 vi.mock("./host/loadOpener", () => ({ openWithSystem: vi.fn() }));
 vi.mock("./markdown/MarkdownView", () => import("./testing/MarkdownViewStub"));
+// The count's slices follow the test's clock.
+vi.mock("./hooks/nextTask", () => ({
+  nextTask: (callback: () => void) => {
+    const timer = setTimeout(callback, 0);
+    return () => clearTimeout(timer);
+  },
+}));
 
 let host: FakeHost;
 const scrollTo = vi.fn();

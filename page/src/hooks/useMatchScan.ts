@@ -1,6 +1,7 @@
 import { useEffect, useMemo, useRef, useState } from "react";
 import { keepLowered, type KeptLowered } from "../logic/keptLowered";
 import { forAbout, MatchScan } from "../logic/matchScan";
+import { nextTask } from "./nextTask";
 
 // The keystroke's own frame gets a first stretch of the count, so that the
 // first match shows at once; the rest is counted between frames.
@@ -48,8 +49,8 @@ export function useMatchScan(
 
 /** Runs `slice` in tasks of its own until it answers that it is done; answers how to stop it. */
 function betweenFrames(slice: () => boolean): () => void {
-  let timer = setTimeout(function next() {
-    if (!slice()) timer = setTimeout(next, 0);
-  }, 0);
-  return () => clearTimeout(timer);
+  let cancel = nextTask(function next() {
+    if (!slice()) cancel = nextTask(next);
+  });
+  return () => cancel();
 }
