@@ -7,6 +7,7 @@ import { existsSync, readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
 import { fixture } from "./index.mjs";
+import { processesUsing } from "./lib/temp-home.mjs";
 
 const WELCOME = "SELAMAT_DATANG.md";
 const ACTIVE_TAB_LABEL = ".tab.active > span";
@@ -39,6 +40,35 @@ test("start-up writes the welcome document beside the program and opens it in a 
   await app.waitForText(".content", visibleFragment(written));
   assert.deepEqual(await app.texts(".tab > span"), [WELCOME]);
   assert.deepEqual(await app.recentFiles(), [home.welcomeFile]);
+});
+
+// What the web processes started for `home` have in their environment as
+// `name`, one value each (null where it is not set).
+function webProcessVariable(home, name) {
+  return processesUsing(home.root)
+    .filter((pid) => readFileSync(`/proc/${pid}/comm`, "latin1").startsWith("WebKitWebProces"))
+    .map((pid) => {
+      const entries = readFileSync(`/proc/${pid}/environ`, "latin1").split("\0");
+      return entries.find((entry) => entry.startsWith(`${name}=`))?.slice(name.length + 1) ?? null;
+    });
+}
+
+test("the web processes start with the script engine's highest tier off, unless the user set it", async (t) => {
+  const { makeHome, startApp } = fixture(t);
+  for (const [given, expected] of [
+    [undefined, "0"],
+    ["1", "1"],
+  ]) {
+    const home = makeHome();
+    delete home.env.JSC_useFTLJIT;
+    if (given !== undefined) home.env.JSC_useFTLJIT = given;
+    const app = await startApp({ home });
+    await waitForActiveDocument(app, WELCOME);
+    const values = webProcessVariable(home, "JSC_useFTLJIT");
+    assert.ok(values.length > 0, "a web process runs");
+    assert.deepEqual([...new Set(values)], [expected], `set to ${given ?? "nothing"} by the user`);
+    await app.stop();
+  }
 });
 
 test("an existing welcome file is shown as it is and never overwritten", async (t) => {

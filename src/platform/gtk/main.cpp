@@ -29,6 +29,7 @@
 #include "platform/gtk/page_scheme.h"
 #include "platform/gtk/web_painting.h"
 #include "platform/gtk/web_profile.h"
+#include "platform/gtk/web_script_engine.h"
 #include "platform/posix/executable_path.h"
 
 namespace {
@@ -171,6 +172,7 @@ int run(const quillview::CommandLine& line, const char* program) {
   // Its outcome does not matter: the page copes with a missing welcome file.
   quillview::ensure_welcome_file(quillview::welcome_directory(quillview::os::executable_directory()));
   const quillview::WebPainting painting = quillview::choose_web_painting();
+  quillview::choose_script_tiers();
 
   int status = EXIT_SUCCESS;
   try {
