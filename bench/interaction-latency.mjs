@@ -23,17 +23,13 @@
 // paints it and a task queued from there the end of its work. Starts its own
 // Xvfb display and session bus.
 
-import { writeFileSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { startApp } from "../tests/e2e/lib/app.mjs";
-import { openDocumentThroughDialog } from "../tests/e2e/lib/document-actions.mjs";
-import { makeHome } from "../tests/e2e/lib/temp-home.mjs";
 import { menuItem, openMenu, typeKeys } from "../tests/e2e/lib/ui.mjs";
 import { Key } from "../tests/e2e/lib/webdriver.mjs";
-import { generateDocument, parseSize } from "./generate-document.mjs";
 import { rerunInsideDisplay } from "./lib/inside-display.mjs";
+import { startLargeBesideSmall } from "./lib/large-beside-small.mjs";
 import { formatTable, median, milliseconds } from "./lib/statistics.mjs";
 
 rerunInsideDisplay(import.meta.url);
@@ -327,26 +323,8 @@ async function pageDownGaps(app, repeats, presses) {
 }
 
 async function measureSize(options, size) {
-  const text = generateDocument({ size: parseSize(size), seed: 1 });
-  const home = makeHome({ binary: options.binary, prefix: "quillview-bench-" });
-  writeFileSync(home.welcomeFile, text);
-  const small = path.join(home.docs, "small.md");
-  writeFileSync(small, "# A small document\n\nSome text to switch to.\n");
-  let app;
+  const { app, text, stop } = await startLargeBesideSmall({ size, binary: options.binary });
   try {
-    app = await startApp({ home, timeout: 120_000 });
-    await app.waitFor(
-      () =>
-        app.execute(
-          `return document.querySelector(".document-blocks")?.getAttribute("aria-busy") === "false";`,
-        ),
-      {
-        timeout: 900_000,
-        interval: 500,
-        message: "the large document complete",
-      },
-    );
-    await openDocumentThroughDialog(app, small);
     await app.click(await tabByLabel(app, "SELAMAT_DATANG.md"));
     await app.waitForText(".tab.active > span", "SELAMAT_DATANG.md");
     const wanted = (action) =>
@@ -391,8 +369,7 @@ async function measureSize(options, size) {
     }
     return results;
   } finally {
-    await app?.stop().catch(() => undefined);
-    await home.remove();
+    await stop();
   }
 }
 

@@ -11,13 +11,8 @@
 // elements, its piece holders (and how many of them are filled), its runs of
 // holders (and how many are folded) and each time in milliseconds.
 
-import { writeFileSync } from "node:fs";
-import path from "node:path";
-import { startApp } from "../tests/e2e/lib/app.mjs";
-import { openDocumentThroughDialog } from "../tests/e2e/lib/document-actions.mjs";
-import { makeHome } from "../tests/e2e/lib/temp-home.mjs";
-import { generateDocument, parseSize } from "./generate-document.mjs";
 import { rerunInsideDisplay } from "./lib/inside-display.mjs";
+import { startLargeBesideSmall } from "./lib/large-beside-small.mjs";
 
 rerunInsideDisplay(import.meta.url);
 
@@ -57,22 +52,8 @@ const SHOW_AND_HIDE = `
 `;
 
 const options = parseArguments(process.argv.slice(2));
-const text = generateDocument({ size: parseSize(options.size), seed: 1 });
-const home = makeHome({ binary: options.binary, prefix: "quillview-bench-" });
-writeFileSync(home.welcomeFile, text);
-const small = path.join(home.docs, "small.md");
-writeFileSync(small, "# A small document\n\nSome text to switch to.\n");
-let app;
+const { app, stop } = await startLargeBesideSmall(options);
 try {
-  app = await startApp({ home, timeout: 120_000 });
-  await app.waitFor(
-    () =>
-      app.execute(
-        `return document.querySelector(".document-blocks")?.getAttribute("aria-busy") === "false";`,
-      ),
-    { timeout: 900_000, interval: 500, message: "the large document complete" },
-  );
-  await openDocumentThroughDialog(app, small);
   // The view settles as it is kept: pieces far from the screen are emptied.
   await new Promise((resolve) => setTimeout(resolve, 1000));
   const cost = await app.execute(SHOW_AND_HIDE);
@@ -82,6 +63,5 @@ try {
       `shown and laid out in ${cost.times.join(", ")} ms`,
   );
 } finally {
-  await app?.stop().catch(() => undefined);
-  await home.remove();
+  await stop();
 }
