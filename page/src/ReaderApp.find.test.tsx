@@ -299,6 +299,17 @@ describe("a document too long to count in one go", () => {
     expect(lowered).toBe(2 * text.length);
   });
 
+  it("one letter in a document lowered ahead has its count at once, and steps on while it is scanned", async () => {
+    await renderWithWelcome(text);
+    pressFind();
+    countRest();
+    type("T");
+    expect(status()).toBe(`1/${LINES}`);
+    fireEvent.keyDown(input(), { key: "Enter" });
+    expect(status()).toBe(`2/${LINES}`);
+    expect(scrollTo).toHaveBeenLastCalledWith({ top: 0, behavior: "smooth" });
+  });
+
   it("a new query drops the count of the old one", async () => {
     await renderWithWelcome(text);
     pressFind();

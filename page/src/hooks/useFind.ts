@@ -28,11 +28,13 @@ export function useFind(
 
   const scan = useMatchScan(searchOpen, activeTab, activeText, searchQuery);
   const searchMatches = scan?.offsets ?? NO_MATCHES;
-  // While a large document is still being counted, only the matches found so far are known.
-  const counting = scan !== undefined && !scan.complete;
-  const count = searchMatches.length;
+  const found = searchMatches.length;
+  // While a large document is still being counted, often only the matches found so far are known.
+  const total = scan === undefined ? 0 : scan.total;
+  const counting = total === undefined;
+  const count = total ?? found;
   const position = counting
-    ? searchIndex < count
+    ? searchIndex < found
       ? searchIndex + 1
       : 0
     : displayPosition(searchIndex, count);
@@ -61,7 +63,7 @@ export function useFind(
   // the rest of the count.
   const allMatches = () => scan?.finish() ?? NO_MATCHES;
   const stepNext = () => {
-    if (counting && searchIndex + 1 < count) {
+    if (searchIndex + 1 < found) {
       goToMatch(searchIndex + 1, searchMatches);
       return;
     }
@@ -69,7 +71,7 @@ export function useFind(
     if (all.length > 0) goToMatch(nextIndex(searchIndex, all.length), all);
   };
   const stepPrevious = () => {
-    if (counting && searchIndex > 0 && searchIndex < count) {
+    if (searchIndex > 0 && searchIndex < found) {
       goToMatch(searchIndex - 1, searchMatches);
       return;
     }

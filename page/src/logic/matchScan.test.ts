@@ -65,6 +65,30 @@ describe("MatchScan", () => {
     expect(new MatchScan(lowered, "alpha").finish()).toEqual(findMatches(lowerText(text), "alpha"));
   });
 
+  it.each([
+    ["a letter", "Alpha\nbeta\nALPHA\n", "A"],
+    ["a capital letter that lowers to two characters", "\u0130x\nix\n", "i"],
+    ["no hit", "text\ntext", "z"],
+  ])("a one-unit query knows its total once the text is lowered: %s", (_case, text, query) => {
+    const lowered = new LoweredText(text, 3);
+    const scan = new MatchScan(lowered, query);
+    expect(scan.total).toBeUndefined();
+    lowered.lowerAhead(() => false);
+    const matches = findMatches(lowerText(text), query.toLowerCase());
+    expect(scan.total).toBe(matches.length);
+    expect(scan.complete).toBe(false);
+    expect(scan.finish()).toEqual(matches);
+  });
+
+  it("a longer query knows its total only once it is scanned", () => {
+    const lowered = new LoweredText("ab\nab\n", 3);
+    lowered.lowerAhead(() => false);
+    const scan = new MatchScan(lowered, "ab");
+    expect(scan.total).toBeUndefined();
+    scan.finish();
+    expect(scan.total).toBe(2);
+  });
+
   it("queries sharing one lowered text each get their own matches", () => {
     const lowered = new LoweredText("Alpha\nbeta\nALPHA\n", 3);
     const first = new MatchScan(lowered, "alpha");

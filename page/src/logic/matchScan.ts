@@ -19,6 +19,11 @@ export class LoweredText {
   private readonly starts: number[] = [];
   private read = 0;
   private loweredLength = 0;
+  /**
+   * How often each UTF-16 unit occurs in the lowered text read so far: a
+   * one-letter query, the one with the most matches, has its count at once.
+   */
+  private readonly unitCounts = new Uint32Array(0x10000);
 
   constructor(
     readonly text: string,
@@ -31,6 +36,9 @@ export class LoweredText {
       const feed = this.text.indexOf("\n", this.read + this.stretchChars - 1);
       const end = feed < 0 ? this.text.length : feed + 1;
       const lowered = this.text.slice(this.read, end).toLowerCase();
+      for (let unit = 0; unit < lowered.length; unit += 1) {
+        this.unitCounts[lowered.charCodeAt(unit)] += 1;
+      }
       this.stretches.push(lowered);
       this.starts.push(this.loweredLength);
       this.loweredLength += lowered.length;
@@ -43,6 +51,11 @@ export class LoweredText {
   lowerAhead(enough: () => boolean): boolean {
     while (this.has(this.stretches.length)) if (enough()) return false;
     return true;
+  }
+
+  /** How often `unit` occurs in the whole lowered text, once all of it is lowered. */
+  occurrences(unit: string): number | undefined {
+    return this.read < this.text.length ? undefined : this.unitCounts[unit.charCodeAt(0)];
   }
 
   stretch(index: number): { lowered: string; start: number } {
@@ -73,6 +86,15 @@ export class MatchScan {
 
   get complete(): boolean {
     return this.done;
+  }
+
+  /**
+   * How many matches there are in all, where that is known before the scan
+   * is complete: a one-unit query's in a text lowered ahead.
+   */
+  get total(): number | undefined {
+    if (this.done) return this.offsets.length;
+    return this.query.length === 1 ? this.lowered.occurrences(this.query) : undefined;
   }
 
   /**
