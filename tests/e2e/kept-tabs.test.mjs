@@ -18,7 +18,7 @@ const OTHER = "lain.md";
 // A long document with level-2 headings and `matches` lines holding the word
 // "Kompas", each paragraph naming its document so that the views tell apart.
 function longDocument(name, matches) {
-  const lines = [`# Dokumen ${name}`, ""];
+  const lines = [`# Dokumen ${name}`, "", `[Tautan ${name}](https://example.com/${name})`, ""];
   for (let section = 1; section <= 12; section += 1) {
     lines.push(`## Bagian ${name} ${section}`, "");
     for (let line = 1; line <= 30; line += 1) {
@@ -94,11 +94,24 @@ test("each tab keeps its view and its place; find and the contents act on the sh
   // One document is the shown one; the kept one is out of the focus order and the tree.
   const views =
     await app.execute(`return [...document.querySelectorAll(".content > .document-view")]
-    .map((v) => ({ inert: v.inert, hidden: v.getAttribute("aria-hidden"), body: v.firstElementChild.className }));`);
+    .map((v) => ({ hidden: v.getAttribute("aria-hidden"), body: v.firstElementChild.className }));`);
   assert.deepEqual(views, [
-    { inert: false, hidden: null, body: "markdown-body" },
-    { inert: true, hidden: "true", body: "kept-markdown-body" },
+    { hidden: null, body: "markdown-body" },
+    { hidden: "true", body: "kept-markdown-body" },
   ]);
+  const focusedLink = () =>
+    app.execute(
+      `return document.activeElement?.closest(".document-view a") ? document.activeElement.textContent : null;`,
+    );
+  await app.execute(`document.querySelector(".kept-markdown-body a").focus();`);
+  assert.equal(await focusedLink(), null, "the kept view's link cannot take the focus");
+  const reached = new Set();
+  for (let i = 0; i < 40; i += 1) {
+    await app.keys(Key.Tab);
+    reached.add(await focusedLink());
+  }
+  assert.ok(reached.has("Tautan sambutan"), "Tab reaches the shown view's link");
+  assert.ok(!reached.has("Tautan lain"), "Tab never enters the kept view");
   await app.waitFor(
     async () => {
       const texts = (await shownTexts(app)).join("\n");

@@ -42,8 +42,9 @@ export const DocumentView = memo(function DocumentView({
   return (
     <div
       className={shown ? "document-view" : "document-view kept"}
-      // React of this version knows no inert property; it passes the attribute on as given.
-      {...(shown ? {} : { inert: "", "aria-hidden": true })}
+      // Out of rendering, the kept view is out of the focus order too. It is
+      // not made inert: lifting that restyles and lays out the whole view again.
+      aria-hidden={shown ? undefined : true}
     >
       <div
         className={shown ? "markdown-body" : KEPT_BODY_CLASS}

@@ -1,5 +1,7 @@
 // Which parts of a long page are near the screen, as the page scrolls.
 
+import { KEPT_BODY_CLASS } from "../../../styles/keptDocumentStyles";
+
 /** Where the screen is, and the room around it worth filling, in client coordinates. */
 export interface Band {
   top: number;
@@ -47,9 +49,9 @@ export function nearScreenWatcher(blocks: HTMLElement): WatchNearScreen {
         disconnect() {},
       };
     }
-    // An inert document is a tab's view kept while another tab is shown: it
-    // stays as it was left, whatever the shared scrolling does meanwhile.
-    const inView = () => blocks.closest("[inert]") === null;
+    // A tab's view kept while another tab is shown stays as it was left,
+    // whatever the shared scrolling does meanwhile.
+    const inView = () => blocks.closest(`.${KEPT_BODY_CLASS}`) === null;
     const onScroll = () => inView() && scrolled();
     const root = scrollingAncestor(blocks);
     const scrolling = root ?? window;
