@@ -42,17 +42,20 @@ export function LargeMarkdown({ text }: { text: string }) {
       ...defaultPieceWindowOptions(blocks.current!),
       imageAddress,
     });
+    const shownDocument = registerShownPieces(blocks.current!, pieces, text);
     const showing = showPieces(text, {
-      piece: pieces.addPiece,
+      piece(html, lines, line, rendered) {
+        pieces.addPiece(html, lines, line, rendered);
+        shownDocument.placed(line);
+      },
       footnotes: pieces.addFootnotes,
       notes: pieces.addNotes,
       done: () => setRendered(text),
       failed: (error) => setFailure({ text, error }),
     });
     pieces.showNearNow();
-    const unregister = registerShownPieces(blocks.current!, pieces, text);
     return () => {
-      unregister();
+      shownDocument.unregister();
       showing.stop();
       pieces.dispose();
     };

@@ -1,25 +1,46 @@
 // Lines as the parser sees them: ended by CR LF, CR or LF. The pieces' texts
 // hold line feeds only, the document's text as it was read may hold any.
 
-const LINE_END = /\r\n|\r|\n/g;
-
-/** Walks `text` forward line by line, from its first line (line 1). */
+/**
+ * Walks `text` forward line by line, from its first line (line 1). It looks
+ * for the next LF and the next CR apart, each only once it is passed, so a
+ * text without CR costs one search per line.
+ */
 export class LineWalker {
-  private readonly ends = new RegExp(LINE_END);
   /** The line reached. */
-  line = 1;
+  line: number;
   /** Where the line reached starts. */
-  offset = 0;
+  offset: number;
+  // The next LF and CR at or after `offset`; -1 once there is none, -2 before the first search.
+  private feed = -2;
+  private carriageReturn = -2;
 
-  constructor(private readonly text: string) {}
+  /** Starts at line `line`, which starts at `offset`. */
+  constructor(
+    private readonly text: string,
+    line = 1,
+    offset = 0,
+  ) {
+    this.line = line;
+    this.offset = offset;
+  }
 
   /** Goes on to line `wanted`, or to the last line if there are fewer; answers where it starts. */
   advanceTo(wanted: number): number {
+    const { text } = this;
     while (this.line < wanted) {
-      const end = this.ends.exec(this.text);
-      if (!end) break;
+      if (this.feed !== -1 && this.feed < this.offset) this.feed = text.indexOf("\n", this.offset);
+      if (this.carriageReturn !== -1 && this.carriageReturn < this.offset) {
+        this.carriageReturn = text.indexOf("\r", this.offset);
+      }
+      const { feed, carriageReturn } = this;
+      if (feed < 0 && carriageReturn < 0) break;
       this.line += 1;
-      this.offset = end.index + end[0].length;
+      if (carriageReturn >= 0 && (feed < 0 || carriageReturn < feed)) {
+        this.offset = carriageReturn + (feed === carriageReturn + 1 ? 2 : 1);
+      } else {
+        this.offset = feed + 1;
+      }
     }
     return this.offset;
   }

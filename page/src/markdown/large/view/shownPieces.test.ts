@@ -74,4 +74,30 @@ describe("a large document still coming in", () => {
     expect(last.blocks()).toEqual(sourceBlocks(last.text));
     expect(last.blocks().length).toBeGreaterThan(pieces[1].blocks!.length);
   });
+
+  it("places the pieces that came in since it was last asked as a first look would", () => {
+    const text = textFor(8);
+    const pieces = piecewiseParts(text, everyCut).filter((part) => part.kind === "piece");
+    const target = document.createElement("div");
+    const view = createPieceWindow(target);
+    registerShownPieces(target, view, text);
+    const partsSoFar = () =>
+      shownPiecesIn(target)!
+        .parts()
+        .map(({ offset, text }) => ({ offset, text }));
+    const asked: ReturnType<typeof partsSoFar>[] = [];
+    let line = 1;
+    for (const piece of pieces) {
+      view.addPiece(piece.html, piece.sourceLines, line, [
+        { line, lines: piece.sourceLines, blocks: piece.blocks },
+      ]);
+      line += piece.sourceLines;
+      asked.push(partsSoFar());
+    }
+    const last = asked[asked.length - 1];
+    expect(last.map((part) => part.text).join("")).toBe(text);
+    asked.forEach((parts, index) => {
+      expect(parts.slice(0, -1)).toEqual(last.slice(0, index));
+    });
+  });
 });

@@ -15,16 +15,41 @@ import { offsetsInOriginal } from "../../withLineFeeds";
 import { countLines, LineWalker } from "../lines";
 import type { PieceWindow, PlacedPiece, RenderedBlocks } from "./pieceWindow";
 
-const shown = new WeakMap<Element, { pieces: PieceWindow; text: string; endLine?: number }>();
+interface ShownEntry {
+  pieces: PieceWindow;
+  text: string;
+  endLine?: number;
+  /**
+   * Where the pieces placed so far start. Pieces are placed in the text's
+   * order, so one walk over it finds them, however often they are asked.
+   */
+  pieceStarts: Map<number, number>;
+  walker: LineWalker;
+}
+
+const shown = new WeakMap<Element, ShownEntry>();
+
+export interface ShownPiecesRegistration {
+  /**
+   * Finds now where the piece just placed at line `line` starts. Found as
+   * the pieces come, no later look at the document walks its whole text.
+   */
+  placed(line: number): void;
+  unregister(): void;
+}
 
 /** Makes the pieces of `text` in `blocks` reachable to links, the contents and find. */
 export function registerShownPieces(
   blocks: Element,
   pieces: PieceWindow,
   text: string,
-): () => void {
-  shown.set(blocks, { pieces, text });
-  return () => shown.delete(blocks);
+): ShownPiecesRegistration {
+  const entry = { pieces, text, pieceStarts: new Map(), walker: new LineWalker(text) };
+  shown.set(blocks, entry);
+  return {
+    placed: (line) => void pieceStart(entry, line),
+    unregister: () => shown.delete(blocks),
+  };
 }
 
 const HEADING_HTML = /<h([1-6])>([\s\S]*?)<\/h\1>/g;
@@ -72,26 +97,27 @@ function linkInPieces(pieces: PieceWindow, href: string, occurrence: number) {
 }
 
 // A part's blocks as the renderer found them, at offsets into the part's
-// text (`starts` are where its pieces start in the whole text), where the
-// renderer gave them for all its pieces and those pieces hold all of the
-// part's text, up to `endLine`: the last part's text runs on to the end of
-// the document while later pieces are still coming. Parsing the part here
-// instead would take about as long as the renderer took over it.
+// text (which starts at line `partLine`), where the renderer gave them for
+// all its pieces and those pieces hold all of the part's text, up to
+// `endLine`: the last part's text runs on to the end of the document while
+// later pieces are still coming. Parsing the part here instead would take
+// about as long as the renderer took over it.
 function blocksInPart(
   rendered: RenderedBlocks[] | undefined,
-  starts: number[],
-  partOffset: number,
+  partLine: number,
   partText: string,
   endLine: number,
 ): SourceBlock[] | undefined {
   if (!rendered?.every((piece) => piece.blocks)) return undefined;
   const last = rendered[rendered.length - 1];
   if (!last || last.line + last.lines < endLine) return undefined;
+  const lines = new LineWalker(partText, partLine);
+  const starts = rendered.map(({ line }) => lines.advanceTo(line));
   // Only the part's first piece has elements, so the others' blocks need no
   // new element numbers.
   return rendered.flatMap((piece, index) => {
-    const start = starts[index] - partOffset;
-    const end = (starts[index + 1] ?? partOffset + partText.length) - partOffset;
+    const start = starts[index];
+    const end = starts[index + 1] ?? partText.length;
     const inPiece = offsetsInOriginal(partText.slice(start, end));
     const at = (offset: number) => start + inPiece(offset);
     return piece.blocks!.map((block) => ({
@@ -101,6 +127,17 @@ function blocksInPart(
       shown: block.shown.map(at),
     }));
   });
+}
+
+// Where the piece that starts at line `line` starts in the entry's text.
+function pieceStart(entry: ShownEntry, line: number): number {
+  let start = entry.pieceStarts.get(line);
+  if (start === undefined) {
+    if (line < entry.walker.line) entry.walker = new LineWalker(entry.text);
+    start = entry.walker.advanceTo(line);
+    entry.pieceStarts.set(line, start);
+  }
+  return start;
 }
 
 /** The large document shown in `blocks`, if one is. */
@@ -114,16 +151,9 @@ export function shownPiecesIn(blocks: Element): ShownDocument | undefined {
     headings: () => pieces.placedPieces().flatMap((piece) => pieceHeadings(pieces, piece)),
     parts() {
       const placed = pieces.placedPieces();
-      const lines = new LineWalker(text);
-      const offsets: number[] = [];
-      // The blocks each part holds as the pieces arrived so far, and where
-      // each of those pieces starts, the part's own first.
+      const offsets = placed.map(({ line }) => pieceStart(entry, line));
+      // The blocks each part holds as the pieces arrived so far.
       const rendered = placed.map((piece) => piece.blocks?.slice());
-      const starts: number[][] = [];
-      placed.forEach((piece, index) => {
-        offsets.push(lines.advanceTo(piece.line));
-        starts.push((rendered[index] ?? []).map(({ line }) => lines.advanceTo(line)));
-      });
       return placed.map((piece, index) => {
         const offset = offsets[index];
         const partText = text.slice(offset, offsets[index + 1] ?? text.length);
@@ -135,8 +165,7 @@ export function shownPiecesIn(blocks: Element): ShownDocument | undefined {
             (blocks ??=
               blocksInPart(
                 rendered[index],
-                starts[index],
-                offset,
+                piece.line,
                 partText,
                 placed[index + 1]?.line ?? endOfText(),
               ) ?? blocksOf(partText)),
