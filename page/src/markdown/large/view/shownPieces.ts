@@ -44,7 +44,7 @@ export function registerShownPieces(
   pieces: PieceWindow,
   text: string,
 ): ShownPiecesRegistration {
-  const entry = { pieces, text, pieceStarts: new Map(), walker: new LineWalker(text) };
+  const entry: ShownEntry = { pieces, text, pieceStarts: new Map(), walker: new LineWalker(text) };
   shown.set(blocks, entry);
   return {
     placed: (line) => void pieceStart(entry, line),
