@@ -20,10 +20,12 @@ export class LoweredText {
   private read = 0;
   private loweredLength = 0;
   /**
-   * How often each UTF-16 unit occurs in the lowered text read so far: a
+   * How often each UTF-16 unit occurs in the stretches tallied so far: a
    * one-letter query, the one with the most matches, has its count at once.
+   * Only lowering ahead tallies, so a search's own lowering costs no more.
    */
   private readonly unitCounts = new Uint32Array(0x10000);
+  private tallied = 0;
 
   constructor(
     readonly text: string,
@@ -36,9 +38,6 @@ export class LoweredText {
       const feed = this.text.indexOf("\n", this.read + this.stretchChars - 1);
       const end = feed < 0 ? this.text.length : feed + 1;
       const lowered = this.text.slice(this.read, end).toLowerCase();
-      for (let unit = 0; unit < lowered.length; unit += 1) {
-        this.unitCounts[lowered.charCodeAt(unit)] += 1;
-      }
       this.stretches.push(lowered);
       this.starts.push(this.loweredLength);
       this.loweredLength += lowered.length;
@@ -47,15 +46,26 @@ export class LoweredText {
     return index < this.stretches.length;
   }
 
-  /** Lowers stretch after stretch until `enough` says so or the text ends; answers whether it has. */
+  /**
+   * Lowers and tallies stretch after stretch until `enough` says so or the
+   * text ends; answers whether it has.
+   */
   lowerAhead(enough: () => boolean): boolean {
-    while (this.has(this.stretches.length)) if (enough()) return false;
+    while (this.tallied < this.stretches.length || this.has(this.stretches.length)) {
+      const lowered = this.stretches[this.tallied];
+      for (let unit = 0; unit < lowered.length; unit += 1) {
+        this.unitCounts[lowered.charCodeAt(unit)] += 1;
+      }
+      this.tallied += 1;
+      if (enough()) return false;
+    }
     return true;
   }
 
-  /** How often `unit` occurs in the whole lowered text, once all of it is lowered. */
+  /** How often `unit` occurs in the whole lowered text, once all of it is lowered ahead. */
   occurrences(unit: string): number | undefined {
-    return this.read < this.text.length ? undefined : this.unitCounts[unit.charCodeAt(0)];
+    const complete = this.read === this.text.length && this.tallied === this.stretches.length;
+    return complete ? this.unitCounts[unit.charCodeAt(0)] : undefined;
   }
 
   stretch(index: number): { lowered: string; start: number } {
