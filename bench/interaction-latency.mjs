@@ -6,6 +6,8 @@
 // its effect:
 //
 // - a find keystroke (typing and erasing words; the match status changes),
+//   to its first effect and to the count shown, and the longest frame gap
+//   from the key to the count (the count must not hold the page),
 // - a find step (Enter in the find bar; the position changes),
 // - the Light and Dark themes chosen from the File menu (the page's theme
 //   attribute changes; the click on the menu entry starts the clock),
@@ -78,9 +80,19 @@ const ARM = `
   };
   const effect = () => holds(arguments[0]);
   const settled = () => holds(arguments[1]) ?? effect();
-  const probe = (window.__latency = { input: null, shown: null, done: null });
+  const probe = (window.__latency = { input: null, shown: null, done: null, longestGap: 0 });
+  // Frames from the input to the settled effect: the longest time the page
+  // went without painting while it answered.
+  let lastFrame = null;
+  const frame = (time) => {
+    if (lastFrame !== null) probe.longestGap = Math.max(probe.longestGap, time - lastFrame);
+    lastFrame = time;
+    if (probe.done === null) requestAnimationFrame(frame);
+  };
   const onInput = (event) => {
-    if (probe.input === null) probe.input = performance.now();
+    if (probe.input !== null) return;
+    probe.input = lastFrame = performance.now();
+    requestAnimationFrame(frame);
   };
   window.addEventListener("keydown", onInput, true);
   window.addEventListener("pointerdown", onInput, true);
@@ -121,7 +133,11 @@ async function timeAction(app, what, { effect, settled }, act) {
       message: `${what} to be painted`,
     },
   );
-  return { shown: probe.shown - probe.input, done: probe.done - probe.input };
+  return {
+    shown: probe.shown - probe.input,
+    done: probe.done - probe.input,
+    longestGap: probe.longestGap,
+  };
 }
 
 const readStatus = (app) =>
@@ -167,6 +183,7 @@ async function waitForQuery(app, query, status) {
 async function findKeystrokes(app, repeats, text) {
   const first = [];
   const counted = [];
+  const gaps = [];
   const lowered = text.toLowerCase();
   const words = ["the reader", "render", "cache", "table"];
   await app.keys(Key.Control, "f");
@@ -197,6 +214,7 @@ async function findKeystrokes(app, repeats, text) {
         );
         first.push(time.shown);
         counted.push(time.done);
+        gaps.push(time.longestGap);
       }
       await waitForQuery(app, query, next);
       status = next;
@@ -205,7 +223,7 @@ async function findKeystrokes(app, repeats, text) {
     for (let i = 0; i < typed.length; i += 1) await app.keys(Key.Backspace);
     await waitForQuery(app, "", null);
   }
-  return { first, counted };
+  return { first, counted, gaps };
 }
 
 async function findSteps(app, repeats, text) {
@@ -336,6 +354,7 @@ async function measureSize(options, size) {
       const keystrokes = await findKeystrokes(app, options.repeats, text);
       results["find keystroke, first effect"] = keystrokes.first;
       results["find keystroke, count shown"] = keystrokes.counted;
+      results["find keystroke, longest frame gap until counted"] = keystrokes.gaps;
       results["find step"] = await findSteps(app, options.repeats, text);
     }
     if (wanted("theme")) {
