@@ -202,6 +202,33 @@ function stretchEnd(text: string, from: number, length: number): number {
   return feed === -1 ? text.length : feed + 1;
 }
 
+// The lines a cut can be made before: one after a blank line that starts in
+// its first column, and a one-line definition.
+const possibleCut = /((?:^|\n)[ \t]*\n)(?=[^ \t\n\uFEFF])|\n(?=\[)/g;
+
+// Where a stretch from `from` must reach to hold the first line after it
+// that a cut could be made before, and the line after that one (a stretch's
+// last line gives no cut). A text that is one long block has none until the
+// block ends, so its block pass is read once, not at every doubling.
+function pastFirstPossibleCut(text: string, from: number): number {
+  // From the line end before `from`, so that a blank line at `from` counts.
+  possibleCut.lastIndex = Math.max(0, from - 1);
+  for (let found; (found = possibleCut.exec(text));) {
+    const line = found.index + found[0].length;
+    if (line <= from) continue;
+    const lineEnd = text.indexOf("\n", line);
+    const afterBlank = found[1] !== undefined;
+    if (
+      !afterBlank &&
+      !oneLineDefinition.test(text.slice(line, lineEnd === -1 ? undefined : lineEnd))
+    ) {
+      continue;
+    }
+    return lineEnd === -1 ? text.length : stretchEnd(text, lineEnd + 1, 1);
+  }
+  return text.length;
+}
+
 /** One stretch's block pass and the cuts it gives, as offsets in the whole text. */
 export interface StretchRead {
   cuts: number[];
@@ -218,8 +245,12 @@ export interface StretchRead {
  * outlasts it.
  */
 export function nextStretch(text: string, from: number, length = STRETCH_LENGTH): StretchRead {
+  // A stretch that ends before this can give no cut, and would only be read
+  // again, longer.
+  const least = pastFirstPossibleCut(text, from);
   for (let reach = length; ; reach *= 2) {
-    const to = stretchEnd(text, from, reach);
+    const to = Math.max(stretchEnd(text, from, reach), least);
+    reach = Math.max(reach, to - from);
     const last = to === text.length;
     const stretch = text.slice(from, to);
     const pass = readBlockPass(stretch);

@@ -1,8 +1,15 @@
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
+import { readBlockPass } from "../parse";
 import { findCutPoints } from "./blockCuts";
 import { PiecePlan, StretchPieces } from "./growingPlan";
 import { longestRenderedLine, textToPlan, tooLongToRender } from "./textToPlan";
 import type { PieceSizes } from "./splitIntoPieces";
+
+// Counted, to see how much of the text each block pass reads.
+vi.mock("../parse", async (importOriginal) => {
+  const parse = await importOriginal<typeof import("../parse")>();
+  return { ...parse, readBlockPass: vi.fn(parse.readBlockPass) };
+});
 
 const everyCut: PieceSizes = { firstPieceSize: 1, largestPieceSize: 1 };
 const texts = (plan: PiecePlan) => plan.entries.map((entry) => entry.piece.text.trim());
@@ -79,6 +86,35 @@ describe("PiecePlan", () => {
       undefined,
     ]);
   });
+
+  // A block longer than a read has no cut until it ends; reading it again at
+  // twice the length each time read it about three times over.
+  it.each([
+    ["a table", "| a | b |\n| - | - |\n", (n: number) => `| cell ${n} | [x](/${n}) |\n`],
+    ["a list", "", (n: number) => `- item ${n}\n`],
+    ["a quote", "", (n: number) => (n % 5 === 4 ? ">\n" : `> line ${n}\n`)],
+    ["a paragraph", "", (n: number) => `word ${n} [link](/${n})\n`],
+  ])(
+    "reads %s longer than a read once, and parses it from that read",
+    (_name, head, line) => {
+      const block = head + Array.from({ length: 30_000 }, (_, n) => line(n)).join("");
+      const text = `# Title\n\n${block}\n# End\n`;
+      expect(block.length).toBeGreaterThan(256 * 1024);
+      const plan = new PiecePlan(text, { firstPieceSize: 4096, largestPieceSize: 24576 });
+      const reads = vi.mocked(readBlockPass);
+      reads.mockClear();
+      // The title is parsed, and its read let go, before the plan reads on.
+      plan.hasPiece(0);
+      plan.takeRead(0);
+      plan.hasPiece(Infinity);
+      const read = reads.mock.calls.reduce((sum, [stretch]) => sum + stretch.length, 0);
+      expect(read).toBeLessThan(text.length * 1.1);
+      const blockPiece = plan.pieceAt(text.indexOf(block));
+      expect(plan.entries[blockPiece].piece.text.trim()).toBe(block.trim());
+      expect(plan.takeRead(blockPiece)?.pieces).toContain(blockPiece);
+    },
+    60_000,
+  );
 
   it("refuses a document holding a line too long to render, and only such a document", () => {
     const line = "kata **tebal** dan `kode` ".repeat(longestRenderedLine / 20);

@@ -32,7 +32,9 @@ const SHORTEST_READ = 4 * 1024;
 // Reads kept for their pieces hold the block pass's events, many times their
 // text's size, and the plan may read far ahead of the pieces being parsed
 // (to where a label is defined): pieces read beyond this much are parsed
-// from their text instead.
+// from their text instead. A read is kept whatever its length while no other
+// is: one long block is read in one, and reading it twice would double the
+// longest part of its parse.
 const LONGEST_KEPT = 256 * 1024;
 
 /** A read of the block pass made by the plan, kept until its pieces are parsed. */
@@ -149,7 +151,8 @@ export class PiecePlan {
     const first = this.entries.length;
     this.take(read.cuts, read.last);
     const pieces = Array.from({ length: this.entries.length - first }, (_, n) => first + n);
-    if (pieces.length > 0 && this.keptLength + read.stretch.length <= LONGEST_KEPT) {
+    const room = this.keptLength === 0 || this.keptLength + read.stretch.length <= LONGEST_KEPT;
+    if (pieces.length > 0 && room) {
       const kept = { from, stretch: read.stretch, pass: read.pass, pieces };
       for (const index of pieces) this.kept.set(index, kept);
       this.keptLength += read.stretch.length;
