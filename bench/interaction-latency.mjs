@@ -57,6 +57,18 @@ function parseArguments(argv) {
   return options;
 }
 
+// Keeps the longest gap between two frames in `window.__frameGaps` until its
+// `on` is set false.
+const FRAME_GAPS = `
+  const gaps = (window.__frameGaps = { last: null, longest: 0, on: true });
+  const tick = (time) => {
+    if (gaps.last !== null) gaps.longest = Math.max(gaps.longest, time - gaps.last);
+    gaps.last = time;
+    if (gaps.on) requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+`;
+
 // Arms one measurement: the next input event starts the clock, the first
 // mutation after it for which `effect` (a function body) answers true marks
 // the effect, and the frame that follows is waited for; the same for
@@ -80,24 +92,20 @@ const ARM = `
   };
   const effect = () => holds(arguments[0]);
   const settled = () => holds(arguments[1]) ?? effect();
-  const probe = (window.__latency = { input: null, shown: null, done: null, longestGap: 0 });
-  // Frames from the input to the settled effect: the longest time the page
-  // went without painting while it answered.
-  let lastFrame = null;
-  const frame = (time) => {
-    if (lastFrame !== null) probe.longestGap = Math.max(probe.longestGap, time - lastFrame);
-    lastFrame = time;
-    if (probe.done === null) requestAnimationFrame(frame);
-  };
+  const probe = (window.__latency = { input: null, shown: null, done: null });
+  // Frame gaps until the settled effect: the longest time the page went
+  // without painting while it answered.
+  ${FRAME_GAPS}
   const onInput = (event) => {
-    if (probe.input !== null) return;
-    probe.input = lastFrame = performance.now();
-    requestAnimationFrame(frame);
+    if (probe.input === null) probe.input = performance.now();
   };
   window.addEventListener("keydown", onInput, true);
   window.addEventListener("pointerdown", onInput, true);
   const painted = (mark) =>
-    requestAnimationFrame(() => setTimeout(() => { probe[mark] = performance.now(); }, 0));
+    requestAnimationFrame(() => setTimeout(() => {
+      probe[mark] = performance.now();
+      if (mark === "done") window.__frameGaps.on = false;
+    }, 0));
   let sawEffect = false;
   let sawSettled = false;
   const observer = new MutationObserver(() => {
@@ -125,7 +133,7 @@ async function timeAction(app, what, { effect, settled }, act) {
   const probe = await app.waitFor(
     () =>
       app.execute(
-        "const p = window.__latency; return p.done !== null && p.shown !== null && p;",
+        "const p = window.__latency; return p.done !== null && p.shown !== null && { ...p, longestGap: window.__frameGaps.longest };",
       ),
     {
       timeout: ACTION_TIMEOUT_MS,
@@ -308,16 +316,6 @@ async function tabSwitches(app, repeats, largeLabel, smallLabel) {
   }
   return times;
 }
-
-const FRAME_GAPS = `
-  const gaps = (window.__frameGaps = { last: null, longest: 0, on: true });
-  const tick = (time) => {
-    if (gaps.last !== null) gaps.longest = Math.max(gaps.longest, time - gaps.last);
-    gaps.last = time;
-    if (gaps.on) requestAnimationFrame(tick);
-  };
-  requestAnimationFrame(tick);
-`;
 
 // The longest frame gap while PageDown is pressed `presses` times from the top, once per repeat.
 async function pageDownGaps(app, repeats, presses) {
