@@ -15,17 +15,27 @@ function restoreNestedLinks(root: ParentNode, html: string) {
   }
 }
 
-// A piece's HTML as nodes, its pictures' addresses changed. The HTML is
-// parsed inert for that, so that no picture is fetched at the address it was
-// written with.
-function withImageAddresses(html: string, imageAddress: (src: string) => string): DocumentFragment {
+// A piece's HTML as nodes outside the page, its pictures' addresses changed
+// where `imageAddress` is given. The HTML is parsed inert, so that no picture
+// is fetched at the address it was written with.
+function inertNodes(html: string, imageAddress?: (src: string) => string): DocumentFragment {
   const inert = document.createElement("template");
   inert.innerHTML = html;
-  for (const image of inert.content.querySelectorAll("img[src]")) {
-    image.setAttribute("src", imageAddress(image.getAttribute("src")!));
+  if (imageAddress) {
+    for (const image of inert.content.querySelectorAll("img[src]")) {
+      image.setAttribute("src", imageAddress(image.getAttribute("src")!));
+    }
   }
   restoreNestedLinks(inert.content, html);
   return inert.content;
+}
+
+/**
+ * A piece's HTML as the nodes `insertPieceHtml` would add, not yet in the
+ * page, to be put in a few at a time.
+ */
+export function pieceHtmlNodes(html: string, imageAddress?: (src: string) => string): ChildNode[] {
+  return [...inertNodes(html, imageAddress).childNodes];
 }
 
 /**
@@ -41,7 +51,7 @@ export function insertPieceHtml(
 ): number {
   const before = element.childNodes.length;
   if (imageAddress && html.includes("<img")) {
-    const nodes = withImageAddresses(html, imageAddress);
+    const nodes = inertNodes(html, imageAddress);
     if (where === "beforeend") element.append(nodes);
     else element.prepend(nodes);
   } else {

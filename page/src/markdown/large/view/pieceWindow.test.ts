@@ -92,6 +92,45 @@ describe("the window over a large document's pieces", () => {
     expect(holder.innerHTML).toBe((first as Element).innerHTML);
   });
 
+  it("adds a piece longer than a frame's worth over several frames, holding its room meanwhile", () => {
+    const html = '<p>satu</p>\n<p>dua <a href="https://x.id">tautan</a></p>\n<p>tiga</p>';
+    const view = windowForTest(24);
+    view.pieces.addPiece(html, 3, 1);
+    view.pieces.addPiece(html, 3, 4);
+    const [first, second] = view.holders();
+    view.setNear([0, 1], true);
+    view.frames.shift()!();
+    expect(first.innerHTML).toBe("<p>satu</p>\n");
+    expect(first.classList.contains("filling")).toBe(true);
+    const [placed] = view.pieces.placedPieces();
+    expect(placed.shown).toBe(false);
+
+    view.runFrames();
+    expect(placed.shown).toBe(true);
+    expect(first.innerHTML).toBe(html);
+    expect(first.classList.contains("filling")).toBe(false);
+    expect(second.innerHTML).toBe(html);
+
+    // Moved away while only partly in, it is emptied without a height of its own.
+    second.getBoundingClientRect = () => new DOMRect(0, 0, 300, 187.5);
+    view.setNear([1], false);
+    view.setNear([1], true);
+    view.frames.shift()!();
+    second.getBoundingClientRect = () => new DOMRect(0, 0, 300, 20);
+    view.setNear([1], false);
+    expect(second.childNodes).toHaveLength(0);
+    expect(second.classList.contains("filling")).toBe(false);
+    expect(second.style.getPropertyValue("--piece-height")).toBe("187.5px");
+
+    // Asked for at once, the rest comes in at once.
+    view.setNear([1], true);
+    view.frames.shift()!();
+    view.pieces.fillNow(second);
+    expect(second.innerHTML).toBe(html);
+    view.runFrames();
+    expect(second.innerHTML).toBe(html);
+  });
+
   it("folds a run that moves away at its height, and unfolds it as it comes near", () => {
     const view = windowForTest(Infinity, 2);
     for (const word of ["satu", "dua", "tiga"]) view.pieces.addPiece(`<p>${word}</p>`, 1);

@@ -14,16 +14,21 @@
 
 import { nearScreenWatcher, type WatchNearScreen } from "./nearScreen";
 import { NoteWindow } from "./noteWindow";
-import { insertPieceHtml } from "./insertHtml";
+import { insertPieceHtml, pieceHtmlNodes } from "./insertHtml";
 import type { NoteGroup } from "../convert";
 import type { SourceBlock } from "../../../navigation/sourceBlocks";
 
 const PIECE_CLASS = "document-piece";
 const RUN_CLASS = "document-piece-run";
 const FOLDED_CLASS = "folded";
+const FILLING_CLASS = "filling";
 
 interface PieceWindowOptions {
-  /** HTML characters to add to the page per frame (at least one part is added). */
+  /**
+   * HTML characters to add to the page per frame (at least one part is
+   * added). A piece longer than this is added a few of its top-level nodes
+   * at a time.
+   */
   fillBudget: number;
   /** Calls back before the next frame; gives a function that cancels the call. */
   nextFrame(callback: () => void): () => void;
@@ -52,6 +57,8 @@ interface Holder {
   /** What fills the holder: the piece's HTML, or the footnote section's nodes. */
   content: string | ChildNode[];
   shown: boolean;
+  /** While a long piece is added over several frames: its nodes, and how many are in. */
+  filling?: { nodes: ChildNode[]; added: number };
   near: boolean;
   /** None for the footnote section, which stands apart. */
   run?: Run;
@@ -82,7 +89,8 @@ export interface PlacedPiece {
    * to the next piece placed.
    */
   blocks?: RenderedBlocks[];
-  shown: boolean;
+  /** Whether all of it is in the page now. */
+  readonly shown: boolean;
 }
 
 export interface PieceWindow {
@@ -119,13 +127,46 @@ export function createPieceWindow(
 
   const show = (holder: Holder) => {
     if (holder.run?.folded) unfold(holder.run);
-    if (typeof holder.content === "string") {
+    if (holder.filling) {
+      holder.element.append(...holder.filling.nodes.slice(holder.filling.added));
+    } else if (typeof holder.content === "string") {
       insertPieceHtml(holder.element, "beforeend", holder.content, options.imageAddress);
     } else {
       holder.element.append(...holder.content);
     }
+    finishFill(holder);
+  };
+
+  const finishFill = (holder: Holder) => {
+    if (holder.filling) {
+      holder.filling = undefined;
+      holder.element.classList.remove(FILLING_CLASS);
+    }
     holder.shown = true;
     wanted.delete(holder);
+  };
+
+  // The web view lays out what a frame adds before it paints again, so one
+  // long piece added at once would hold the frame; it goes in over several,
+  // its holder kept at least at the height it will take meanwhile. Answers
+  // whether all of it is in.
+  const fillInParts = (holder: Holder, html: string, afford: (length: number) => boolean) => {
+    if (!holder.filling) {
+      if (holder.run?.folded) unfold(holder.run);
+      holder.filling = { nodes: pieceHtmlNodes(html, options.imageAddress), added: 0 };
+      holder.element.classList.add(FILLING_CLASS);
+    }
+    const filling = holder.filling;
+    while (filling.added < filling.nodes.length) {
+      const node = filling.nodes[filling.added];
+      const length =
+        node instanceof Element ? node.outerHTML.length : (node.textContent ?? "").length;
+      if (!afford(length)) return false;
+      holder.element.append(node);
+      filling.added += 1;
+    }
+    finishFill(holder);
+    return true;
   };
 
   const fill = () => {
@@ -141,7 +182,12 @@ export function createPieceWindow(
       return true;
     };
     for (const holder of wanted) {
-      if (typeof holder.content === "string" && !afford(holder.content.length)) return;
+      const html = holder.content;
+      if (typeof html === "string" && html.length > options.fillBudget) {
+        if (!fillInParts(holder, html, afford)) return;
+        continue;
+      }
+      if (typeof html === "string" && !afford(html.length)) return;
       show(holder);
     }
     if (footnotes?.holder.shown) footnotes.notes.update(watcher.band(), afford);
@@ -163,17 +209,21 @@ export function createPieceWindow(
   // An emptied holder keeps the height it had, and a folded run the height
   // it had, so that nothing on screen moves. All are measured before any is
   // emptied or folded: one layout, not one each.
+  // A piece only partly in keeps the height it was to take.
   const park = (leaving: Holder[], folding: Run[]) => {
-    const emptied = new Set(leaving.filter((holder) => !holder.near && holder.shown));
+    const holding = (holder: Holder) => holder.shown || holder.filling !== undefined;
+    const emptied = new Set(leaving.filter((holder) => !holder.near && holding(holder)));
     for (const run of folding) {
-      for (const holder of run.holders) if (holder.shown) emptied.add(holder);
+      for (const holder of run.holders) if (holding(holder)) emptied.add(holder);
     }
     const filled = [...emptied];
     const heights = filled.map((holder) => holder.element.getBoundingClientRect().height);
     const runHeights = folding.map((run) => run.element.getBoundingClientRect().height);
     filled.forEach((holder, index) => {
-      holder.element.style.setProperty("--piece-height", `${heights[index]}px`);
+      if (holder.shown) holder.element.style.setProperty("--piece-height", `${heights[index]}px`);
       holder.element.replaceChildren();
+      holder.element.classList.remove(FILLING_CLASS);
+      holder.filling = undefined;
       holder.shown = false;
     });
     folding.forEach((run, index) => {
@@ -285,9 +335,18 @@ export function createPieceWindow(
     },
     placedPieces() {
       const placed: PlacedPiece[] = [];
-      for (const { element, line, rendered, content, shown } of holders.values()) {
+      for (const holder of holders.values()) {
+        const { element, line, rendered, content } = holder;
         if (line !== undefined && typeof content === "string") {
-          placed.push({ element, line, html: content, blocks: rendered, shown });
+          placed.push({
+            element,
+            line,
+            html: content,
+            blocks: rendered,
+            get shown() {
+              return holder.shown;
+            },
+          });
         }
       }
       return placed;
@@ -328,11 +387,12 @@ function animationFrame(callback: () => void): () => void {
   return () => clearTimeout(handle);
 }
 
-// Parsing this much HTML, and laying out what of it is on screen, takes a
-// small share of a frame, so the page keeps answering while a piece fills.
+// Laying out this much HTML takes the web view a share of a frame that
+// leaves room for the rest of it on two processors, so the page keeps
+// answering while pieces fill.
 export function defaultPieceWindowOptions(blocks: HTMLElement): PieceWindowOptions {
   return {
-    fillBudget: 96 * 1024,
+    fillBudget: 24 * 1024,
     nextFrame: animationFrame,
     watch: nearScreenWatcher(blocks),
   };

@@ -76,9 +76,10 @@ function pieceHeadings(pieces: PieceWindow, piece: PlacedPiece): ShownHeading[] 
   }));
 }
 
-// How often a piece links to `href`: its elements where it is filled, else its HTML.
+// How often a piece links to `href`: its elements where it is filled, else
+// its HTML (also while it is only partly in).
 function linksIn(piece: PlacedPiece, href: string): number {
-  if (piece.element.hasChildNodes()) return linksWithin(piece.element, href).length;
+  if (piece.shown) return linksWithin(piece.element, href).length;
   return piece.html.split(`<a href="${href}"`).length - 1;
 }
 
@@ -171,7 +172,7 @@ export function shownPiecesIn(blocks: Element): ShownDocument | undefined {
               ) ?? blocksOf(partText)),
           shownElement(reveal: boolean) {
             if (reveal) pieces.fillNow(piece.element);
-            else if (!piece.element.hasChildNodes()) return undefined;
+            else if (!piece.shown) return undefined;
             return piece.element;
           },
         };
