@@ -137,11 +137,14 @@ export function createPieceWindow(
     finishFill(holder);
   };
 
+  const stopFilling = (holder: Holder) => {
+    if (!holder.filling) return;
+    holder.filling = undefined;
+    holder.element.classList.remove(FILLING_CLASS);
+  };
+
   const finishFill = (holder: Holder) => {
-    if (holder.filling) {
-      holder.filling = undefined;
-      holder.element.classList.remove(FILLING_CLASS);
-    }
+    stopFilling(holder);
     holder.shown = true;
     wanted.delete(holder);
   };
@@ -208,8 +211,8 @@ export function createPieceWindow(
 
   // An emptied holder keeps the height it had, and a folded run the height
   // it had, so that nothing on screen moves. All are measured before any is
-  // emptied or folded: one layout, not one each.
-  // A piece only partly in keeps the height it was to take.
+  // emptied or folded: one layout, not one each. A piece only partly in
+  // keeps the height it was to take.
   const park = (leaving: Holder[], folding: Run[]) => {
     const holding = (holder: Holder) => holder.shown || holder.filling !== undefined;
     const emptied = new Set(leaving.filter((holder) => !holder.near && holding(holder)));
@@ -222,8 +225,7 @@ export function createPieceWindow(
     filled.forEach((holder, index) => {
       if (holder.shown) holder.element.style.setProperty("--piece-height", `${heights[index]}px`);
       holder.element.replaceChildren();
-      holder.element.classList.remove(FILLING_CLASS);
-      holder.filling = undefined;
+      stopFilling(holder);
       holder.shown = false;
     });
     folding.forEach((run, index) => {
