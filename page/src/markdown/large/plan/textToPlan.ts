@@ -1,10 +1,11 @@
 import { withLineFeeds } from "../../withLineFeeds";
 
-// The parser's time grows faster than the text inside one paragraph, and a
-// text without line ends cannot be cut into pieces (a line of half a megabyte
-// takes half a minute, one of 50 MB would take days), so a document holding
-// a longer line is not rendered: it is shown as text at once. Long blocks of
-// ordinary lines (a run of definitions, a long code block) are rendered.
+// A text without line ends cannot be cut into pieces: one long line is
+// parsed whole by one worker and put into the page at once, which takes
+// seconds and far more memory per megabyte than the same text in many
+// blocks. A document holding a longer line is shown as text at once
+// instead. Long blocks of ordinary lines (a run of definitions, a long code
+// block) are rendered.
 export const longestRenderedLine = 512 * 1024;
 export const tooLongToRender = "a line of this document is too long to render";
 
