@@ -210,14 +210,19 @@ describe("the window over a large document's pieces", () => {
   });
 
   it("shows what is near before returning when asked, and lets go of everything when disposed", () => {
-    const view = windowForTest();
+    const view = windowForTest(12);
     view.pieces.addPiece("<p>satu</p>", 1);
+    view.pieces.addPiece("<p>dua</p>\n<p>tiga</p>", 1);
     view.pieces.showNearNow();
-    expect(view.holders()[0].innerHTML).toBe("<p>satu</p>");
+    // All of it, past what one frame would add.
+    expect(view.holders().map((holder) => holder.innerHTML)).toEqual([
+      "<p>satu</p>",
+      "<p>dua</p>\n<p>tiga</p>",
+    ]);
     expect(view.frames).toEqual([]);
 
-    view.pieces.addPiece("<p>dua</p>", 1);
-    view.setNear([1], true);
+    view.pieces.addPiece("<p>empat</p>", 1);
+    view.setNear([2], true);
     view.pieces.dispose();
     expect(view.runFrames()).toBe(0);
     expect(view.blocks.childNodes).toHaveLength(0);

@@ -172,12 +172,12 @@ export function createPieceWindow(
     return true;
   };
 
-  const fill = () => {
+  const fill = (budget = options.fillBudget) => {
     cancelFrame = undefined;
     let characters = 0;
     // At least one addition per frame, however long.
     const afford = (length: number) => {
-      if (characters > 0 && characters + length > options.fillBudget) {
+      if (characters > 0 && characters + length > budget) {
         schedule();
         return false;
       }
@@ -196,7 +196,7 @@ export function createPieceWindow(
     if (footnotes?.holder.shown) footnotes.notes.update(watcher.band(), afford);
   };
   const schedule = () => {
-    cancelFrame ??= options.nextFrame(fill);
+    cancelFrame ??= options.nextFrame(() => fill());
   };
 
   // A run folds once it is far and holds all the pieces it will: it keeps
@@ -333,7 +333,7 @@ export function createPieceWindow(
       const open = [...holders.values()].filter((holder) => !holder.run?.folded);
       watcher.check(open.map((holder) => holder.element));
       cancelFrame?.();
-      fill();
+      fill(Infinity);
     },
     placedPieces() {
       const placed: PlacedPiece[] = [];
