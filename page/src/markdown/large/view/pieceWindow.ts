@@ -155,7 +155,6 @@ export function createPieceWindow(
   // whether all of it is in.
   const fillInParts = (holder: Holder, html: string, afford: (length: number) => boolean) => {
     if (!holder.filling) {
-      if (holder.run?.folded) unfold(holder.run);
       holder.filling = { nodes: pieceHtmlNodes(html, options.imageAddress), added: 0 };
       holder.element.classList.add(FILLING_CLASS);
     }
