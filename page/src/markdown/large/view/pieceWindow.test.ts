@@ -212,14 +212,13 @@ describe("the window over a large document's pieces", () => {
   it("shows what is near before returning when asked, and lets go of everything when disposed", () => {
     const view = windowForTest(12);
     view.pieces.addPiece("<p>satu</p>", 1);
-    view.pieces.addPiece("<p>dua</p>\n<p>tiga</p>", 1);
+    view.pieces.addPiece("<p>dua</p>", 1);
     view.pieces.showNearNow();
-    // All of it, past what one frame would add.
-    expect(view.holders().map((holder) => holder.innerHTML)).toEqual([
-      "<p>satu</p>",
-      "<p>dua</p>\n<p>tiga</p>",
-    ]);
-    expect(view.frames).toEqual([]);
+    // A frame's worth, the rest a frame later: before the page is laid out,
+    // every piece may look near.
+    expect(view.holders().map((holder) => holder.innerHTML)).toEqual(["<p>satu</p>", ""]);
+    expect(view.runFrames()).toBe(1);
+    expect(view.holders()[1].innerHTML).toBe("<p>dua</p>");
 
     view.pieces.addPiece("<p>empat</p>", 1);
     view.setNear([2], true);

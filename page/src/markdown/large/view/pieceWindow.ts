@@ -100,7 +100,11 @@ export interface PieceWindow {
   addFootnotes(html: string, lines: number): void;
   /** Notes for the end of the footnote section's list. */
   addNotes(group: NoteGroup): void;
-  /** Fills the pieces near the screen before this returns, not a frame later. */
+  /**
+   * Fills a frame's worth of the pieces near the screen before this returns,
+   * not a frame later. Not all of them: before the page is laid out, every
+   * piece may look near.
+   */
   showNearNow(): void;
   /** The pieces in order, the footnote section left out. */
   placedPieces(): PlacedPiece[];
@@ -171,12 +175,12 @@ export function createPieceWindow(
     return true;
   };
 
-  const fill = (budget = options.fillBudget) => {
+  const fill = () => {
     cancelFrame = undefined;
     let characters = 0;
     // At least one addition per frame, however long.
     const afford = (length: number) => {
-      if (characters > 0 && characters + length > budget) {
+      if (characters > 0 && characters + length > options.fillBudget) {
         schedule();
         return false;
       }
@@ -195,7 +199,7 @@ export function createPieceWindow(
     if (footnotes?.holder.shown) footnotes.notes.update(watcher.band(), afford);
   };
   const schedule = () => {
-    cancelFrame ??= options.nextFrame(() => fill());
+    cancelFrame ??= options.nextFrame(fill);
   };
 
   // A run folds once it is far and holds all the pieces it will: it keeps
@@ -332,7 +336,7 @@ export function createPieceWindow(
       const open = [...holders.values()].filter((holder) => !holder.run?.folded);
       watcher.check(open.map((holder) => holder.element));
       cancelFrame?.();
-      fill(Infinity);
+      fill();
     },
     placedPieces() {
       const placed: PlacedPiece[] = [];
