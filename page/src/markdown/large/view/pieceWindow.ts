@@ -189,12 +189,11 @@ export function createPieceWindow(
     };
     for (const holder of wanted) {
       const html = holder.content;
-      if (typeof html === "string" && html.length > options.fillBudget) {
+      if (typeof html !== "string") show(holder);
+      else if (html.length > options.fillBudget) {
         if (!fillInParts(holder, html, afford)) return;
-        continue;
-      }
-      if (typeof html === "string" && !afford(html.length)) return;
-      show(holder);
+      } else if (afford(html.length)) show(holder);
+      else return;
     }
     if (footnotes?.holder.shown) footnotes.notes.update(watcher.band(), afford);
   };
@@ -223,10 +222,13 @@ export function createPieceWindow(
       for (const holder of run.holders) if (holding(holder)) emptied.add(holder);
     }
     const filled = [...emptied];
-    const heights = filled.map((holder) => holder.element.getBoundingClientRect().height);
+    const heights = filled.map((holder) =>
+      holder.shown ? holder.element.getBoundingClientRect().height : undefined,
+    );
     const runHeights = folding.map((run) => run.element.getBoundingClientRect().height);
     filled.forEach((holder, index) => {
-      if (holder.shown) holder.element.style.setProperty("--piece-height", `${heights[index]}px`);
+      const height = heights[index];
+      if (height !== undefined) holder.element.style.setProperty("--piece-height", `${height}px`);
       holder.element.replaceChildren();
       stopFilling(holder);
       holder.shown = false;
