@@ -11,7 +11,12 @@ import {
   type PieceSizes,
 } from "../plan";
 import { definitionsIn, referencedLabels, type PieceDefinitions } from "./definitions";
-import { fillPlaceholders, type ParsedElsewhere } from "./finishedElsewhere";
+import {
+  finishApart,
+  fillPlaceholders,
+  placeholderMarker,
+  type ParsedElsewhere,
+} from "./finishedElsewhere";
 import { finishPiece } from "./finishPiece";
 import { footnotesToHtml, pieceTreeHtml, type HtmlPart } from "./pieceHtml";
 import { createConverterOver, emptySharedState } from "./piecesToHast";
@@ -64,26 +69,44 @@ export function* renderPlannedPieces(
   const { entries } = plan;
   // Grows with the plan.
   const state: (ParsedHere | ParsedElsewhere | undefined)[] = [];
+  // The piece being finished now; those after it are parsed early only for
+  // the definitions they hold.
+  let turn = 0;
+  let marker: string | undefined;
 
-  const parse = (index: number, labels: Labels): ParsedHere => {
-    const children = parsePiece(entries[index].piece, labels);
+  // A piece parsed before its turn is converted apart at once, as a helper
+  // would: when definitions sit late in the text most pieces are parsed
+  // early, and a piece's tree takes many times the memory of its HTML.
+  const keep = (
+    index: number,
+    children: RootContent[],
+    labelsKnown: Labels | ((definitions: PieceDefinitions) => Labels),
+    offset?: number,
+  ): ParsedHere | ParsedElsewhere => {
+    if (index > turn) {
+      marker ??= placeholderMarker(plan.text);
+      return finishApart(children, labelsKnown, marker, offset);
+    }
     // Whether a line is a definition does not depend on which labels are
     // defined elsewhere, so the definitions of a first parse stand even when
     // the piece is parsed again.
-    return (state[index] = { labels, definitions: definitionsIn(children), children });
+    const definitions = definitionsIn(children);
+    const labels = typeof labelsKnown === "function" ? labelsKnown(definitions) : labelsKnown;
+    return { labels, definitions, children, offset };
   };
+  const parse = (index: number, labels: Labels) =>
+    (state[index] = keep(index, parsePiece(entries[index].piece, labels), labels));
   // A piece the plan found in a read it still keeps is parsed from that
   // read, with the read's other pieces, rather than read again.
-  const parseRead = (index: number): ParsedHere | undefined => {
+  const parseRead = (index: number): ParsedHere | ParsedElsewhere | undefined => {
     const read = plan.takeRead(index);
     if (!read) return undefined;
     const pieces = read.pieces.map((piece) => entries[piece]);
     const parsedInRead = parsePiecesOfRead(read, read.from, pieces, plan.defined);
-    for (const [n, { children, offset, labels: known }] of parsedInRead.entries()) {
-      const definitions = definitionsIn(children);
-      state[read.pieces[n]] ??= { labels: known(definitions), definitions, children, offset };
+    for (const [n, { children, offset, labels }] of parsedInRead.entries()) {
+      state[read.pieces[n]] ??= keep(read.pieces[n], children, labels, offset);
     }
-    return state[index] as ParsedHere;
+    return state[index];
   };
   const parsed = (index: number): ParsedHere | ParsedElsewhere =>
     (state[index] ??= parsedElsewhere(index) ?? parseRead(index)) ??
@@ -134,6 +157,7 @@ export function* renderPlannedPieces(
   const shared = emptySharedState();
   const converter = createConverterOver(shared);
   for (let index = 0; plan.hasPiece(index); index += 1) {
+    turn = index;
     const piece = finalize(index);
     // The piece's references resolve against the first definition of their
     // label in the whole text, which may sit in an earlier piece even when
@@ -150,7 +174,9 @@ export function* renderPlannedPieces(
     let blocks: SourceBlock[] | undefined;
     if ("html" in piece) [html, blocks] = [fillPlaceholders(piece, shared), piece.blocks];
     if (html === undefined) {
-      const here = "children" in piece && piece.children ? piece : parse(index, piece.labels);
+      // Parsed in its turn, it keeps its tree.
+      const here =
+        "children" in piece && piece.children ? piece : (parse(index, piece.labels) as ParsedHere);
       const children = here.children!;
       const offset = here.offset ?? 0;
       blocks = blocksOfTree({ type: "root", children }, (at) => at - offset);
