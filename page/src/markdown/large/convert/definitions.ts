@@ -1,4 +1,5 @@
 import type { Definition, FootnoteDefinition, Nodes, RootContent } from "mdast";
+import { visit } from "unist-util-visit";
 import type { Labels } from "../parse";
 
 /** The first definition of each label in a piece, keyed as references look them up. */
@@ -27,6 +28,23 @@ export function definitionsIn(children: RootContent[]): PieceDefinitions {
     }
   }
   return found;
+}
+
+/**
+ * Drops where a piece's definitions stood in its text, once its blocks are
+ * known: nothing reads that afterwards, and the definitions of the whole
+ * text are kept, and sent between threads, until the footnote section is
+ * made after the last piece.
+ */
+export function withoutPositions(definitions: PieceDefinitions): PieceDefinitions {
+  for (const nodes of [definitions.links, definitions.footnotes]) {
+    for (const node of nodes.values()) {
+      visit(node, (inner) => {
+        delete inner.position;
+      });
+    }
+  }
+  return definitions;
 }
 
 /**

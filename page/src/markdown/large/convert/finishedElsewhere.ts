@@ -5,7 +5,12 @@ import { normalizeUri } from "micromark-util-sanitize-uri";
 import { defaultUrlTransform } from "react-markdown";
 import { blocksOfTree, type SourceBlock } from "../../../navigation/treeBlocks";
 import type { Labels } from "../parse";
-import { definitionsIn, referencedLabels, type PieceDefinitions } from "./definitions";
+import {
+  definitionsIn,
+  referencedLabels,
+  withoutPositions,
+  type PieceDefinitions,
+} from "./definitions";
 import { finishPiece } from "./finishPiece";
 import { pieceTreeHtml, toHtml } from "./pieceHtml";
 import { createConverterOver, emptySharedState, type SharedState } from "./piecesToHast";
@@ -80,7 +85,7 @@ export function finishApart(
   const blocks = blocksOfTree({ type: "root", children }, (at) => at - offset);
   const tree = createConverterOver(shared, { footnoteReference }).convert(children);
   const html = pieceTreeHtml(finishPiece(tree));
-  return { labels, definitions, html, blocks, footnotes, marker };
+  return { labels, definitions: withoutPositions(definitions), html, blocks, footnotes, marker };
 }
 
 // One attribute as the HTML writer writes it, leading space included; nothing

@@ -10,7 +10,12 @@ import {
   type LabelKind,
   type PieceSizes,
 } from "../plan";
-import { definitionsIn, referencedLabels, type PieceDefinitions } from "./definitions";
+import {
+  definitionsIn,
+  referencedLabels,
+  withoutPositions,
+  type PieceDefinitions,
+} from "./definitions";
 import {
   finishApart,
   fillPlaceholders,
@@ -183,7 +188,7 @@ export function* renderPlannedPieces(
       html = pieceTreeHtml(finishPiece(converter.convert(children)));
     }
     // Only the piece's definitions are needed again.
-    state[index] = { labels: piece.labels, definitions: piece.definitions };
+    state[index] = { labels: piece.labels, definitions: withoutPositions(piece.definitions) };
     yield { kind: "piece", index, html, sourceLines, blocks };
   }
 
