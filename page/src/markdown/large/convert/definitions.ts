@@ -31,6 +31,15 @@ export function definitionsIn(children: RootContent[]): PieceDefinitions {
 }
 
 /**
+ * The labels defined elsewhere that a piece was parsed as knowing of: given,
+ * or worked out from its own definitions.
+ */
+export type LabelsKnown = Labels | ((definitions: PieceDefinitions) => Labels);
+
+export const labelsOf = (known: LabelsKnown, definitions: PieceDefinitions): Labels =>
+  typeof known === "function" ? known(definitions) : known;
+
+/**
  * Drops where a piece's definitions stood in its text, once its blocks are
  * known: nothing reads that afterwards, and the definitions of the whole
  * text are kept, and sent between threads, until the footnote section is

@@ -7,8 +7,10 @@ import { blocksOfTree, type SourceBlock } from "../../../navigation/treeBlocks";
 import type { Labels } from "../parse";
 import {
   definitionsIn,
+  labelsOf,
   referencedLabels,
   withoutPositions,
+  type LabelsKnown,
   type PieceDefinitions,
 } from "./definitions";
 import { finishPiece } from "./finishPiece";
@@ -55,12 +57,12 @@ export function placeholderMarker(text: string): string {
  */
 export function finishApart(
   children: RootContent[],
-  labelsKnown: Labels | ((definitions: PieceDefinitions) => Labels),
+  labelsKnown: LabelsKnown,
   marker: string,
   offset = 0,
 ): ParsedElsewhere {
   const definitions = definitionsIn(children);
-  const labels = typeof labelsKnown === "function" ? labelsKnown(definitions) : labelsKnown;
+  const labels = labelsOf(labelsKnown, definitions);
   const shared = emptySharedState();
   shared.definitionById = new Map<string, Definition>(
     referencedLabels(labels, definitions).map((label, number) => [

@@ -12,8 +12,10 @@ import {
 } from "../plan";
 import {
   definitionsIn,
+  labelsOf,
   referencedLabels,
   withoutPositions,
+  type LabelsKnown,
   type PieceDefinitions,
 } from "./definitions";
 import {
@@ -85,7 +87,7 @@ export function* renderPlannedPieces(
   const keep = (
     index: number,
     children: RootContent[],
-    labelsKnown: Labels | ((definitions: PieceDefinitions) => Labels),
+    labelsKnown: LabelsKnown,
     offset?: number,
   ): ParsedHere | ParsedElsewhere => {
     if (index > turn) {
@@ -96,8 +98,7 @@ export function* renderPlannedPieces(
     // defined elsewhere, so the definitions of a first parse stand even when
     // the piece is parsed again.
     const definitions = definitionsIn(children);
-    const labels = typeof labelsKnown === "function" ? labelsKnown(definitions) : labelsKnown;
-    return { labels, definitions, children, offset };
+    return { labels: labelsOf(labelsKnown, definitions), definitions, children, offset };
   };
   const parse = (index: number, labels: Labels) =>
     (state[index] = keep(index, parsePiece(entries[index].piece, labels), labels));
@@ -187,8 +188,10 @@ export function* renderPlannedPieces(
       blocks = blocksOfTree({ type: "root", children }, (at) => at - offset);
       html = pieceTreeHtml(finishPiece(converter.convert(children)));
     }
-    // Only the piece's definitions are needed again.
-    state[index] = { labels: piece.labels, definitions: withoutPositions(piece.definitions) };
+    // Only the piece's definitions are needed again; one converted apart
+    // has already dropped their positions.
+    const definitions = "html" in piece ? piece.definitions : withoutPositions(piece.definitions);
+    state[index] = { labels: piece.labels, definitions };
     yield { kind: "piece", index, html, sourceLines, blocks };
   }
 
