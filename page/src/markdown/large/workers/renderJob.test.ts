@@ -243,7 +243,7 @@ describe("a render job in a worker", () => {
     expect(request.onlyCuts).toBe(true);
   });
 
-  it("lets the helpers go once they have read the block pass of a text too long for them", async () => {
+  it("has one helper read the block pass of a text too long for helpers, and lets it go once it has", async () => {
     useFakeWorkersWithHelpers(4);
     prepareRenderWorker();
     const [, ...helpers] = FakeWorker.made;
@@ -252,10 +252,12 @@ describe("a render job in a worker", () => {
     startRenderJob("x".repeat(8 * 1024 * 1024 + 1), long.handlers);
     const renderer = FakeWorker.made[0];
     const job = renderer.requests[1] as RenderRequest;
-    expect(job.helpers).toHaveLength(3);
-    // They read the block pass beside the render worker, then go.
-    expect(helpers.some((helper) => helper.terminated)).toBe(false);
-    job.helpers.forEach((_, slot) => renderer.reply({ job: job.job, kind: "helperDone", slot }));
+    expect(job.helpers).toHaveLength(1);
+    expect(job.onlyCuts).toBe(true);
+    // It reads the block pass beside the render worker, then goes; the
+    // others go at once.
+    expect(helpers.map((helper) => helper.terminated)).toEqual([false, true, true]);
+    renderer.reply({ job: job.job, kind: "helperDone", slot: 0 });
     expect(helpers.every((helper) => helper.terminated)).toBe(true);
     // None is made ready while it renders; the next document's view after it
     // makes them ready again.

@@ -128,6 +128,12 @@ function putBack(worker: Worker, renderedLength: number) {
 // sooner.
 const helpedUpTo = 8 * 1024 * 1024;
 
+// Beside a text too long for helpers to parse, one helper reads the block
+// pass ahead of the render worker, which it outruns many times over. Each
+// more would only add a heap of its own: with five, the 20 MB opening took
+// more processor time and memory and ended no sooner.
+const cutReaders = 1;
+
 // Each helper adds about 200 MB at the peak of a 5 MB opening, and on a
 // machine of sixteen processors seven helpers rendered it no sooner than five.
 const mostHelpers = 5;
@@ -176,10 +182,14 @@ export function startRenderJob(text: string, handlers: RenderJobHandlers): Rende
   const chunks = takeTextBytes(text);
   const source: TextSource = chunks ? { chunks } : { text };
   const helped = text.length <= helpedUpTo;
-  const helpers = startHelpers(job, worker, helperCount());
+  const helpers = startHelpers(
+    job,
+    worker,
+    helped ? helperCount() : Math.min(cutReaders, helperCount()),
+  );
   // A text too long for helpers to parse needs all the memory it can get:
-  // they only read the block pass beside the render worker and go, and the
-  // next document's view makes them ready again.
+  // the helper that reads its block pass goes once it is done, the others at
+  // once, and the next document's view makes them ready again.
   if (!helped) {
     for (const helper of idleHelpers.splice(0)) helper.terminate();
   }
