@@ -129,7 +129,7 @@ function putBack(worker: Worker, renderedLength: number) {
 const helpedUpTo = 8 * 1024 * 1024;
 
 // Beside a text too long for helpers to parse, one helper reads the block
-// pass ahead of the render worker, which it outruns many times over. Each
+// pass ahead of the render worker, which it outruns several times over. Each
 // more would only add a heap of its own: with five, the 20 MB opening took
 // more processor time and memory and ended no sooner.
 const cutReaders = 1;
