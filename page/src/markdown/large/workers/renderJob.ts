@@ -130,8 +130,9 @@ const helpedUpTo = 8 * 1024 * 1024;
 
 // Beside a text too long for helpers to parse, one helper reads the block
 // pass ahead of the render worker, which it outruns several times over. Each
-// more would only add a heap of its own: with five, the 20 MB opening took
-// more processor time and memory and ended no sooner.
+// more would only add a heap of its own: with one for every processor, a very
+// long opening took more processor time and memory and ended no sooner (Fix
+// 26 in bench/large-documents.md).
 const cutReaders = 1;
 
 // Each helper adds about 200 MB at the peak of a 5 MB opening, and on a
@@ -182,11 +183,8 @@ export function startRenderJob(text: string, handlers: RenderJobHandlers): Rende
   const chunks = takeTextBytes(text);
   const source: TextSource = chunks ? { chunks } : { text };
   const helped = text.length <= helpedUpTo;
-  const helpers = startHelpers(
-    job,
-    worker,
-    helped ? helperCount() : Math.min(cutReaders, helperCount()),
-  );
+  const wanted = helperCount();
+  const helpers = startHelpers(job, worker, helped ? wanted : Math.min(cutReaders, wanted));
   // A text too long for helpers to parse needs all the memory it can get:
   // the helper that reads its block pass goes once it is done, the others at
   // once, and the next document's view makes them ready again.
